@@ -1,0 +1,14 @@
+#include "convert/legacy_config.h"
+
+#include "driver/failure_rule.h"
+#include "driver/write_at.h"
+#include "platform/dos_file.h"
+
+void WriteLegacyConfig() {
+  WriteAt(2, 24, TextOf("Writting : Config.Bbs"));
+  DosFile file;
+  // The status line spells the name "Config.Bbs"; the file system is given this one.
+  CheckIo(DosCreate(file, "Config.BBs"));
+  CheckIo(DosWrite(file, LegacyConfigBytes()));
+  CheckIo(DosClose(file));
+}

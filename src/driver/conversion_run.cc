@@ -1,0 +1,103 @@
+#include "driver/conversion_run.h"
+
+#include "convert/events.h"
+#include "convert/file_area_list.h"
+#include "convert/general_settings.h"
+#include "convert/legacy_config.h"
+#include "convert/message_areas.h"
+#include "driver/failure_rule.h"
+#include "driver/run_buffers.h"
+#include "driver/write_at.h"
+#include "platform/clock_and_break.h"
+#include "platform/console.h"
+#include "support/file_presence.h"
+
+namespace {
+
+constexpr char kBanner[] = "Revertor; Zuvovazu Backwards Conversion program, Version 0.1 beta";
+constexpr char kCredit[] = "Copyright (C) 2026 the Revertor developers";
+
+constexpr std::uint8_t kBrightWhite = 15;
+constexpr std::uint8_t kBlack = 0;
+constexpr unsigned kStepPause = 250;
+constexpr unsigned kMissingFilePause = 750;
+constexpr int kRunFinished = 0;
+
+// The input files in the order they are looked for, each just before it is needed.
+// A missing required file aborts the run; a missing optional one is reported and
+// its step skipped.
+struct InputStep {
+  const char* file;
+  const char* missing_message;
+  bool required;
+  void (*convert)();
+};
+
+constexpr InputStep kInputSteps[] = {
+    {"TarvaCFG.Dat", "Error : Missing TarvaCFG.Dat File, Program Aborting.", true,
+     ConvertGeneralSettings},
+    {"MsgCFG.Dat", "Error : Missing MsgCFG.Dat File, Program Aborting.", true,
+     ConvertMessageAreas},
+    {"EventCFG.Dat", "Error : Missing EventCFG.Dat File", false, ConvertEvents},
+    {"FileCFG.Dat", "Error : Missing FileCFG.Dat File", false, ListFileAreas},
+};
+
+void ShowBanner() {
+  // The clear comes first, so the blank screen keeps the colours the console had.
+  CheckIo(ConsoleClear());
+  CheckIo(ConsoleSetForeground(kBrightWhite));
+  CheckIo(ConsoleSetBackground(kBlack));
+  WriteAt(2, 20, TextOf(kBanner));
+  WriteAt(12, 21, TextOf(kCredit));
+}
+
+void ObtainWorkBuffers() {
+  GeneralRecord = ObtainBuffer(kGeneralRecordSize);
+  LegacyConfig = ObtainBuffer(kLegacyConfigSize);
+}
+
+void ReleaseWorkBuffers() {
+  ReleaseBuffer(GeneralRecord);
+  GeneralRecord = nullptr;
+  ReleaseBuffer(LegacyConfig);
+  LegacyConfig = nullptr;
+}
+
+// Clears the status row, parks the cursor below it and sets the colours once more.
+void FinishScreen() {
+  WriteAt(1, 24, TextOf(""));
+  ConsoleGoTo(1, 25);
+  CheckIo(ConsoleSetForeground(kBrightWhite));
+  CheckIo(ConsoleSetBackground(kBlack));
+}
+
+}  // namespace
+
+int RunConversion() {
+  InstallBreakRule();
+  ConsoleOpen();
+  ShowBanner();
+  ObtainWorkBuffers();
+
+  for (const InputStep& step : kInputSteps) {
+    if (FileExists(TextOf(step.file))) {
+      step.convert();
+    } else {
+      WriteAt(2, 24, TextOf(step.missing_message));
+      Pause(kMissingFilePause);
+      // An abort leaves the buffers, the message and the cursor as they are.
+      if (step.required) {
+        ConsoleClose();
+        return kRunFinished;
+      }
+    }
+    Pause(kStepPause);
+  }
+
+  WriteLegacyConfig();
+  Pause(kStepPause);
+  ReleaseWorkBuffers();
+  FinishScreen();
+  ConsoleClose();
+  return kRunFinished;
+}

@@ -1,0 +1,30 @@
+// The failure rule of the run: a file operation, a console write or a memory request
+// that fails ends the run at once with a numbered run-time error,
+//
+//   Runtime error 005 at 3A7C:0041.
+//
+// written to standard output directly after whatever the console showed last, and the
+// code as the exit status. The location names the check that failed: four hex digits
+// for its source file and four for its line, so each check has its own without any
+// list to keep.
+#pragma once
+
+#include <source_location>
+#include <string>
+
+#include "platform/dos_errors.h"
+
+// Ends the run with run-time error `code`, found by the check at `where`.
+[[noreturn]] void EndWithRuntimeError(DosError code, std::source_location where);
+
+// The check that follows every file operation and console write.
+inline void CheckIo(DosError result,
+                    std::source_location where = std::source_location::current()) {
+  if (result != kDosOk) EndWithRuntimeError(result, where);
+}
+
+// "FFFF:LLLL": the source file's number (a hash of its base name) and the line.
+std::string LocationOf(std::source_location where);
+
+// The whole message for `code` found at `where`, line end included.
+std::string RuntimeErrorMessage(DosError code, std::source_location where);

@@ -1,0 +1,18 @@
+#include "driver/run_buffers.h"
+
+#include <cstring>
+
+#include "driver/failure_rule.h"
+#include "platform/memory.h"
+
+std::uint8_t* GeneralRecord = nullptr;
+std::uint8_t* LegacyConfig = nullptr;
+
+std::uint8_t* ObtainBuffer(std::size_t size, std::source_location where) {
+  std::uint8_t* block = HostAllocate(size);
+  if (block == nullptr) EndWithRuntimeError(kDosOutOfMemory, where);
+  std::memset(block, 0, size);
+  return block;
+}
+
+void ReleaseBuffer(std::uint8_t* block) { HostRelease(block); }

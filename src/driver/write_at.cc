@@ -1,0 +1,14 @@
+#include "driver/write_at.h"
+
+#include "driver/failure_rule.h"
+#include "platform/clock_and_break.h"
+#include "platform/console.h"
+
+void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text,
+             std::source_location where) {
+  ConsoleGoTo(column, row);
+  ConsoleClearToEndOfRow();
+  // The location of a failed write names the WriteAt call that asked for it.
+  CheckIo(ConsoleWrite(ViewOf(text)), where);
+  if (BreakPending()) ConsoleActOnBreak();
+}

@@ -1,0 +1,14 @@
+// WriteAt: the only routine through which the run writes to the console.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+#include "support/counted_text.h"
+
+// Moves the cursor to `column`, `row` (a position outside the screen leaves it where
+// it is), clears to the end of that row in the current colours and writes `text`
+// there; the cursor ends just after it. The write is checked by the failure rule,
+// and a keyboard break typed before it is acted on once it has reached the screen.
+void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text,
+             std::source_location where = std::source_location::current());

@@ -1,0 +1,55 @@
+// The text console of the run: 80 columns and at least 25 rows, addressed by column
+// and row from 1 at the top-left corner.
+//
+// On a terminal the console draws with ECMA-48 sequences written straight to it, and
+// no screen switching, so the screen stays as the run leaves it. Colours 0 to 15 are
+// the DOS palette (15, bright white, is SGR 97; 0, black, is SGR 40). While the run
+// owns a terminal in the foreground, typed keys are not echoed onto the layout; the
+// terminal's settings are given back, and its attributes reset, on every way out.
+//
+// When standard output is no terminal, or TERM is unset or "dumb", there is no
+// screen: each non-empty text written becomes one plain line, with no escape
+// sequences, so a log or a pipe gets a readable transcript.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos_errors.h"
+
+// Takes the console over for the run.
+void ConsoleOpen();
+
+// True when the console draws on a terminal's screen.
+bool ConsoleIsScreen();
+
+// Clears the whole screen in the current colours; the cursor goes to column 1, row 1.
+DosError ConsoleClear();
+
+// Moves the cursor; a position outside the screen leaves it where it is. Held until
+// the next ConsoleWrite, which sends it with the text.
+void ConsoleGoTo(std::uint8_t column, std::uint8_t row);
+
+// Clears from the cursor to the end of its row; the cursor does not move. Held until
+// the next ConsoleWrite.
+void ConsoleClearToEndOfRow();
+
+// Writes `text` at the cursor, after whatever was held, in one write.
+DosError ConsoleWrite(std::string_view text);
+
+DosError ConsoleSetForeground(std::uint8_t colour);
+DosError ConsoleSetBackground(std::uint8_t colour);
+
+// Acts on a keyboard break: discards the keys typed ahead, writes "^C" and a line end
+// at the cursor, gives the terminal back and ends the process with status 255.
+[[noreturn]] void ConsoleActOnBreak();
+
+// Closes the console as the run ends: acts on a pending break, otherwise gives the
+// terminal back, keys typed ahead and all.
+void ConsoleClose();
+
+// Gives the terminal back without acting on a break (a failed run).
+void ConsoleRestore();
+
+// ConsoleRestore for a signal handler: only async-signal-safe calls.
+void ConsoleRestoreFromSignal();

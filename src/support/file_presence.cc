@@ -1,0 +1,8 @@
+#include "support/file_presence.h"
+
+#include "platform/dos_names.h"
+
+bool FileExists(const CountedText& name) {
+  constexpr std::size_t kLongestName = 79;
+  return FindFirstEntry(ViewOf(name).substr(0, kLongestName));
+}

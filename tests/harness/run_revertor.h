@@ -1,0 +1,28 @@
+// Runs the real revertor binary as a child process in a directory, with its output
+// captured through a pipe (so it writes the plain transcript, not the screen).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int exit_status = -1;   // the exit code, or -1 when a signal ended the process
+  int signal_number = 0;  // the signal that ended it, if one did
+  std::string output;     // standard output
+  std::string errors;     // standard error
+  double seconds = 0;     // wall time
+};
+
+struct RunOptions {
+  std::vector<std::string> arguments;
+  // Extra "NAME=value" entries for the environment (TERM is dumb unless given).
+  std::vector<std::string> environment;
+  // A command and its arguments that the binary runs under, for example setpriv.
+  std::vector<std::string> wrapper;
+};
+
+RunResult RunRevertor(const std::filesystem::path& directory, const RunOptions& options = {});
+
+// The lines of the plain transcript, without their line ends.
+std::vector<std::string> LinesOf(const std::string& output);
