@@ -88,7 +88,9 @@ std::int32_t DayNumberOf(std::int16_t day, std::int16_t month, std::int16_t year
 //   (2147483647 gives day -27 of month 2 of 1600).
 // - Below -32769, January's day d + 1 no longer fits 16 bits and is likewise
 //   kept modulo 65536 (-2147483648 gives day 1 of January 1600).
-// None of these is a valid date, so such days have no weekday.
+// The weekday is then that of the parts as kept: blank where they are no valid
+// date, but a kept year from 1600 to 3999, or a kept January day from 1 to 31
+// (-65536 gives 1 January 1600), shows the weekday of that date.
 DateParts SplitDayNumber(std::int32_t day_number) {
   DateParts parts;
   if (day_number == -1) return parts;

@@ -1,7 +1,9 @@
 #include "support/time_date_text.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 #include "support/calendar.h"
 #include "support/picture_fill.h"
