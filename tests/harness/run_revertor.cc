@@ -49,10 +49,20 @@ RunResult RunRevertor(const std::filesystem::path& directory, const RunOptions& 
   argv.push_back(REVERTOR_BINARY);
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
 
+  // The entries given replace inherited ones of the same name, so that a setting
+  // such as ASAN_OPTIONS in the caller's environment cannot shadow them.
+  auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string_view> replaced{"TERM"};
+  for (const std::string& entry : options.environment) replaced.push_back(name_of(entry));
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::string_view(*e).substr(0, 5) != "TERM=") env.emplace_back(*e);
-  env.emplace_back("TERM=dumb");
+  for (char** e = environ; *e != nullptr; ++e) {
+    bool keep = true;
+    for (std::string_view name : replaced) keep = keep && name_of(*e) != name;
+    if (keep) env.emplace_back(*e);
+  }
+  bool term_given = false;
+  for (const std::string& entry : options.environment) term_given |= name_of(entry) == "TERM";
+  if (!term_given) env.emplace_back("TERM=dumb");
   env.insert(env.end(), options.environment.begin(), options.environment.end());
 
   int out_pipe[2], err_pipe[2];

@@ -1,0 +1,249 @@
+// The conversion run as a process: the real binary in a scratch directory, its
+// plain transcript, its exit status and the files it leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/directory_state.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+#include "run_texts.h"
+
+namespace {
+
+const std::string kGeneral = "TarvaCFG.Dat";
+const std::string kMessages = "MsgCFG.Dat";
+const std::string kEvents = "EventCFG.Dat";
+const std::string kFileAreas = "FileCFG.Dat";
+// The name a new legacy record gets when no file of that name exists in any case.
+const std::string kNewConfig = "Config.BBs";
+
+RunOptions WithArguments(std::vector<std::string> arguments) {
+  RunOptions options;
+  options.arguments = std::move(arguments);
+  return options;
+}
+
+std::vector<std::string> Transcript(const std::vector<std::string>& status_lines) {
+  std::vector<std::string> lines = {kBannerText, kCreditText};
+  lines.insert(lines.end(), status_lines.begin(), status_lines.end());
+  return lines;
+}
+
+// One way a run can go, by which input files the directory holds.
+struct PresenceCase {
+  const char* name;
+  std::vector<std::string> inputs;
+  std::vector<std::string> status_lines;  // what row 24 shows, in order
+  bool finished;                          // false: aborted, nothing written
+  bool events_read;
+  int pause_ms;  // the time the run spends in its pauses
+};
+
+const PresenceCase kPresenceCases[] = {
+    {"NoInputAtAll", {}, {kMissingGeneral}, false, false, 750},
+    {"OnlyGeneralSettings", {kGeneral}, {kReadingGeneral, kMissingMessages}, false, false, 1000},
+    // A missing first file means the others are never looked for.
+    {"GeneralSettingsMissing",
+     {kMessages, kEvents, kFileAreas},
+     {kMissingGeneral},
+     false,
+     false,
+     750},
+    {"MessageAreasMissing",
+     {kGeneral, kEvents, kFileAreas},
+     {kReadingGeneral, kMissingMessages},
+     false,
+     false,
+     1000},
+    {"RequiredFilesOnly",
+     {kGeneral, kMessages},
+     {kReadingGeneral, kReadingMessages, kMissingEvents, kMissingFileAreas, kWritingConfig},
+     true,
+     false,
+     2750},
+    {"EventsMissing",
+     {kGeneral, kMessages, kFileAreas},
+     {kReadingGeneral, kReadingMessages, kMissingEvents, kReadingFileAreas, kWritingControlFile,
+      kWritingConfig},
+     true,
+     false,
+     2000},
+    {"FileAreasMissing",
+     {kGeneral, kMessages, kEvents},
+     {kReadingGeneral, kReadingMessages, kReadingEvents, kMissingFileAreas, kWritingConfig},
+     true,
+     true,
+     2000},
+    {"AllFourInputs",
+     {kGeneral, kMessages, kEvents, kFileAreas},
+     {kReadingGeneral, kReadingMessages, kReadingEvents, kReadingFileAreas, kWritingControlFile,
+      kWritingConfig},
+     true,
+     true,
+     1250},
+};
+
+class PresenceTable : public testing::TestWithParam<PresenceCase> {};
+
+TEST_P(PresenceTable, ShowsItsStatusLinesAndWritesOnlyWhatItShould) {
+  const PresenceCase& c = GetParam();
+  ScratchDir dir;
+  for (const std::string& input : c.inputs) dir.Write(input, "");
+  // An aborted run touches no product of an earlier run; a finished one without
+  // FileCFG.Dat leaves an old control file alone.
+  if (!c.finished) dir.Write("Config.Bbs", "old legacy record\r\n");
+  bool lists_file_areas = std::find(c.inputs.begin(), c.inputs.end(), kFileAreas) != c.inputs.end();
+  if (!lists_file_areas) dir.Write("Varnolek.Ctl", "old control file\r\n");
+  DirectoryState before = StateOf(dir.path());
+
+  RunResult run = RunRevertor(dir.path());
+
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_EQ(LinesOf(run.output), Transcript(c.status_lines));
+  EXPECT_EQ(run.errors, "");
+  // The pauses sleep to a deadline, so the run can take longer but never less.
+  EXPECT_GE(run.seconds, c.pause_ms / 1000.0);
+  EXPECT_LT(run.seconds, c.pause_ms / 1000.0 + 0.7) << "a pause too many?";
+
+  DirectoryState after = StateOf(dir.path());
+  std::vector<std::string> written;
+  if (c.finished) written.push_back(kNewConfig);
+  // The control file is written by the file area list; until its records are
+  // converted, the run only reports the step.
+  if (lists_file_areas && after.count("Varnolek.Ctl")) written.push_back("Varnolek.Ctl");
+  EXPECT_EQ(UnexpectedChanges(before, after, written), "");
+
+  if (c.finished && after.count(kNewConfig)) {
+    const std::string& record = after[kNewConfig].content;
+    ASSERT_EQ(record.size(), 9711u);
+    if (!c.events_read) {
+      for (std::size_t offset = 1341; offset <= 1910; ++offset)
+        ASSERT_EQ(record[offset], 0) << "event table byte at offset " << offset;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ConversionRun, PresenceTable, testing::ValuesIn(kPresenceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Board files come from DOS, where names match without regard to case.
+TEST(ConversionRun, FindsInputFilesInAnyLetterCase) {
+  ScratchDir dir;
+  for (const char* name : {"TARVACFG.DAT", "msgcfg.dat", "eventcfg.DAT", "FileCfg.dat"})
+    dir.Write(name, "");
+  DirectoryState before = StateOf(dir.path());
+
+  RunResult run = RunRevertor(dir.path());
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(LinesOf(run.output),
+            Transcript({kReadingGeneral, kReadingMessages, kReadingEvents, kReadingFileAreas,
+                        kWritingControlFile, kWritingConfig}));
+  DirectoryState after = StateOf(dir.path());
+  std::vector<std::string> written = {kNewConfig};
+  if (after.count("Varnolek.Ctl")) written.push_back("Varnolek.Ctl");
+  EXPECT_EQ(UnexpectedChanges(before, after, written), "");
+}
+
+// An old legacy record in another letter case is the file replaced, under its own
+// name; an exact spelling wins over one that differs only in case.
+struct ReplacedConfigCase {
+  const char* name;
+  std::vector<std::string> old_records;
+  std::string replaced;
+};
+
+const ReplacedConfigCase kReplacedConfigCases[] = {
+    {"OtherCase", {"CONFIG.BBS"}, "CONFIG.BBS"},
+    {"StatusLineSpelling", {"Config.Bbs"}, "Config.Bbs"},
+    {"ExactSpellingWins", {"config.bbs", "Config.BBs", "CONFIG.BBS"}, "Config.BBs"},
+};
+
+class ReplacedConfig : public testing::TestWithParam<ReplacedConfigCase> {};
+
+TEST_P(ReplacedConfig, KeepsTheNameOfTheFileItReplaces) {
+  const ReplacedConfigCase& c = GetParam();
+  ScratchDir dir;
+  dir.Write(kGeneral, "");
+  dir.Write(kMessages, "");
+  for (const std::string& name : c.old_records) dir.Write(name, "old record of " + name);
+  DirectoryState before = StateOf(dir.path());
+
+  RunResult run = RunRevertor(dir.path());
+
+  ASSERT_EQ(run.exit_status, 0) << run.output;
+  DirectoryState after = StateOf(dir.path());
+  EXPECT_EQ(UnexpectedChanges(before, after, {c.replaced}), "");
+  EXPECT_EQ(after[c.replaced].content.size(), 9711u) << c.replaced;
+  EXPECT_EQ(after.count(kNewConfig), c.replaced == kNewConfig ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConversionRun, ReplacedConfig, testing::ValuesIn(kReplacedConfigCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Arguments: --help and --version alone answer and touch nothing; anything else is a
+// usage error, so `revertor /some/board` does not convert the current directory.
+struct ArgumentCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exit_status;
+};
+
+const ArgumentCase kArgumentCases[] = {
+    {"Help", {"--help"}, 0},
+    {"Version", {"--version"}, 0},
+    {"BoardDirectory", {"/some/board"}, 64},
+    {"UnknownOption", {"--verbose"}, 64},
+    {"ShortHelp", {"-h"}, 64},
+    {"HelpInCapitals", {"--HELP"}, 64},
+    {"EmptyArgument", {""}, 64},
+    {"HelpAndVersion", {"--help", "--version"}, 64},
+    {"VersionAndMore", {"--version", "extra"}, 64},
+};
+
+class Arguments : public testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(Arguments, AnswerOrRefuseWithoutTouchingTheBoard) {
+  const ArgumentCase& c = GetParam();
+  ScratchDir dir;
+  for (const std::string& input : {kGeneral, kMessages, kEvents, kFileAreas}) dir.Write(input, "");
+  dir.Write("Config.Bbs", "old legacy record\r\n");
+  DirectoryState before = StateOf(dir.path());
+
+  RunResult run = RunRevertor(dir.path(), WithArguments(c.arguments));
+
+  EXPECT_EQ(run.exit_status, c.exit_status);
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
+  // No pause: the conversion did not start.
+  EXPECT_LT(run.seconds, 0.5);
+  EXPECT_EQ(run.output.find(kBannerText), std::string::npos);
+  if (c.exit_status == 0) {
+    EXPECT_EQ(run.errors, "");
+    ASSERT_FALSE(run.output.empty());
+    EXPECT_EQ(run.output.back(), '\n');
+  } else {
+    EXPECT_EQ(run.output, "");
+    std::vector<std::string> lines = LinesOf(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    EXPECT_EQ(run.errors.back(), '\n');
+    EXPECT_NE(lines[0].find("usage"), std::string::npos) << lines[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ConversionRun, Arguments, testing::ValuesIn(kArgumentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConversionRun, HelpNamesTheOptionsAndVersionTheRelease) {
+  ScratchDir dir;
+  RunResult help = RunRevertor(dir.path(), WithArguments({"--help"}));
+  EXPECT_EQ(help.output.rfind("Usage: revertor", 0), 0u) << help.output;
+  EXPECT_NE(help.output.find("--help"), std::string::npos);
+  EXPECT_NE(help.output.find("--version"), std::string::npos);
+  RunResult version = RunRevertor(dir.path(), WithArguments({"--version"}));
+  EXPECT_EQ(version.output, "revertor " REVERTOR_VERSION "\n");
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+}  // namespace

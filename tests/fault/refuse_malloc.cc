@@ -1,0 +1,81 @@
+// Preloaded into the revertor binary by the fault tests: `malloc` refuses every
+// request of the size named by REVERTOR_TEST_FAIL_MALLOC_SIZE, as a heap that cannot
+// meet it would, and passes all other requests on to the allocator behind it. Each
+// refusal is noted in the file named by REVERTOR_TEST_FAIL_MALLOC_LOG, so a test can
+// tell that the request it meant was the one refused.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using MallocFunction = void* (*)(std::size_t);
+
+MallocFunction next_malloc = nullptr;
+bool resolving = false;
+
+// dlsym may itself ask for memory while the allocator behind is being looked up;
+// those few early requests are served from here.
+alignas(std::max_align_t) char early_heap[4096];
+std::size_t early_used = 0;
+
+void* EarlyAllocate(std::size_t size) {
+  std::size_t rounded = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  if (early_used + rounded > sizeof early_heap) return nullptr;
+  void* block = early_heap + early_used;
+  early_used += rounded;
+  return block;
+}
+
+// The size to refuse; 0 when none is set. Read on each call, which needs no memory.
+std::size_t RefusedSize() {
+  const char* text = std::getenv("REVERTOR_TEST_FAIL_MALLOC_SIZE");
+  if (text == nullptr) return 0;
+  std::size_t size = 0;
+  for (; *text >= '0' && *text <= '9'; ++text)
+    size = size * 10 + static_cast<std::size_t>(*text - '0');
+  return size;
+}
+
+void NoteRefusal(std::size_t size) {
+  const char* log = std::getenv("REVERTOR_TEST_FAIL_MALLOC_LOG");
+  if (log == nullptr) return;
+  int handle = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (handle < 0) return;
+  char line[40] = "refused ";
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + size % 10);
+    size /= 10;
+  } while (size > 0);
+  std::size_t length = std::strlen(line);
+  while (count > 0) line[length++] = digits[--count];
+  line[length++] = '\n';
+  (void)!write(handle, line, length);
+  close(handle);
+}
+
+}  // namespace
+
+extern "C" void* malloc(std::size_t size) {
+  if (next_malloc == nullptr) {
+    if (resolving) return EarlyAllocate(size);
+    resolving = true;
+    next_malloc = reinterpret_cast<MallocFunction>(dlsym(RTLD_NEXT, "malloc"));
+    resolving = false;
+    if (next_malloc == nullptr) return nullptr;
+  }
+  std::size_t refused = RefusedSize();
+  if (refused != 0 && size == refused) {
+    NoteRefusal(size);
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return next_malloc(size);
+}

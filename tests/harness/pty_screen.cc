@@ -1,0 +1,273 @@
+#include "harness/pty_screen.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+// ---- the emulated screen ----
+
+void TerminalScreen::Release::operator()(VTerm* terminal) const { vterm_free(terminal); }
+
+TerminalScreen::TerminalScreen(int columns, int rows)
+    : terminal_(vterm_new(rows, columns)), columns_(columns), rows_(rows) {
+  if (!terminal_) throw std::runtime_error("vterm_new failed");
+  vterm_set_utf8(terminal_.get(), 1);
+  vterm_screen_reset(vterm_obtain_screen(terminal_.get()), 1);
+}
+
+TerminalScreen::TerminalScreen(const std::string& bytes, int columns, int rows)
+    : TerminalScreen(columns, rows) {
+  Feed(bytes);
+}
+
+TerminalScreen::~TerminalScreen() = default;
+TerminalScreen::TerminalScreen(TerminalScreen&&) noexcept = default;
+TerminalScreen& TerminalScreen::operator=(TerminalScreen&&) noexcept = default;
+
+void TerminalScreen::Feed(const std::string& bytes) {
+  vterm_input_write(terminal_.get(), bytes.data(), bytes.size());
+}
+
+namespace {
+
+CellColour ColourOf(const VTermScreen* screen, VTermColor colour, bool foreground) {
+  CellColour result;
+  result.is_default =
+      foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour);
+  if (VTERM_COLOR_IS_INDEXED(&colour)) result.index = colour.indexed.idx;
+  vterm_screen_convert_color_to_rgb(screen, &colour);
+  result.red = colour.rgb.red;
+  result.green = colour.rgb.green;
+  result.blue = colour.rgb.blue;
+  return result;
+}
+
+}  // namespace
+
+Cell TerminalScreen::CellAt(int column, int row) const {
+  VTermScreen* screen = vterm_obtain_screen(terminal_.get());
+  VTermScreenCell cell;
+  if (!vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell))
+    throw std::out_of_range("no cell at column " + std::to_string(column) + ", row " +
+                            std::to_string(row));
+  Cell result;
+  result.ch = cell.chars[0] == 0 ? ' ' : static_cast<char>(cell.chars[0]);
+  result.foreground = ColourOf(screen, cell.fg, true);
+  result.background = ColourOf(screen, cell.bg, false);
+  return result;
+}
+
+std::string TerminalScreen::Row(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns_; ++column) text += CellAt(column, row).ch;
+  return text;
+}
+
+int TerminalScreen::CursorColumn() const {
+  VTermPos position;
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal_.get()), &position);
+  return position.col + 1;
+}
+
+int TerminalScreen::CursorRow() const {
+  VTermPos position;
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal_.get()), &position);
+  return position.row + 1;
+}
+
+std::string RowWith(int column, const std::string& text, int columns) {
+  std::string row(static_cast<std::size_t>(columns), ' ');
+  row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  row.resize(static_cast<std::size_t>(columns));
+  return row;
+}
+
+std::vector<std::string> RowHistory(const std::string& bytes, int row, int columns, int rows) {
+  TerminalScreen screen(columns, rows);
+  std::vector<std::string> history{screen.Row(row)};
+  auto take = [&] {
+    std::string state = screen.Row(row);
+    if (state != history.back()) history.push_back(state);
+  };
+  std::size_t shown = 0;
+  for (std::size_t at = bytes.find('\x1b'); at != std::string::npos;
+       at = bytes.find('\x1b', at + 1)) {
+    screen.Feed(bytes.substr(shown, at - shown));
+    shown = at;
+    take();
+  }
+  screen.Feed(bytes.substr(shown));
+  take();
+  return history;
+}
+
+// ---- running the binary on a pseudo-terminal ----
+
+double PtyRun::SecondsUntil(const std::string& text) const {
+  std::string seen;
+  for (const PtyChunk& chunk : chunks) {
+    seen += chunk.bytes;
+    if (seen.find(text) != std::string::npos) return chunk.seconds;
+  }
+  return -1;
+}
+
+namespace {
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::string NameOf(std::string_view entry) { return std::string(entry.substr(0, entry.find('='))); }
+
+std::vector<std::string> EnvironmentFor(const PtyOptions& options) {
+  std::vector<std::string> replaced = {"TERM", "COLUMNS", "LINES"};
+  for (const std::string& entry : options.environment) replaced.push_back(NameOf(entry));
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string name = NameOf(*e);
+    bool keep = true;
+    for (const std::string& r : replaced) keep = keep && name != r;
+    if (keep) env.emplace_back(*e);
+  }
+  if (!options.term.empty()) env.push_back("TERM=" + options.term);
+  env.insert(env.end(), options.environment.begin(), options.environment.end());
+  return env;
+}
+
+// In the child: a session of its own with the terminal as its controlling terminal
+// and as its standard streams, so it is the terminal's foreground job.
+[[noreturn]] void StartChild(int slave, const std::filesystem::path& directory, char** argv,
+                             char** env) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTTOU, SIGTTIN})
+    signal(signal_number, SIG_DFL);
+  if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(126);
+  for (int stream = 0; stream < 3; ++stream)
+    if (dup2(slave, stream) < 0) _exit(126);
+  if (chdir(directory.c_str()) != 0) _exit(126);
+  execvpe(argv[0], argv, env);
+  _exit(127);
+}
+
+// Reads whatever the terminal holds now; false when there was nothing.
+bool ReadAvailable(int master, PtyRun& run, double seconds) {
+  bool any = false;
+  char buffer[4096];
+  for (;;) {
+    ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) break;
+    run.raw.append(buffer, static_cast<std::size_t>(count));
+    run.chunks.push_back({seconds, std::string(buffer, static_cast<std::size_t>(count))});
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& options) {
+  std::vector<std::string> argv = options.wrapper;
+  argv.push_back(REVERTOR_BINARY);
+  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> env = EnvironmentFor(options);
+  auto argv_pointers = PointersTo(argv);
+  auto env_pointers = PointersTo(env);
+
+  int master = -1, slave = -1;
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error("openpty failed: " + std::string(std::strerror(errno)));
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+  PtyRun run;
+  tcgetattr(slave, &run.before);
+  auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) StartChild(slave, directory, argv_pointers.data(), env_pointers.data());
+
+  bool during_taken = false;
+  std::size_t next_action = 0;
+  int status = 0;
+  for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    poll(&ready, 1, 10);
+    ReadAvailable(master, run, elapsed());
+    if (!during_taken && !run.raw.empty()) {
+      tcgetattr(slave, &run.during);
+      during_taken = true;
+    }
+    while (next_action < options.actions.size() &&
+           run.raw.find(options.actions[next_action].after_output) != std::string::npos) {
+      const PtyAction& action = options.actions[next_action++];
+      if (!action.keys.empty() && write(master, action.keys.data(), action.keys.size()) !=
+                                      static_cast<ssize_t>(action.keys.size()))
+        throw std::runtime_error("cannot type on the terminal");
+      if (action.signal_number != 0) kill(child, action.signal_number);
+    }
+    if (waitpid(child, &status, WNOHANG) == child) break;
+    if (elapsed() > options.timeout_seconds) {
+      run.timed_out = true;
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+  }
+  // The child has gone; what it wrote is still in the terminal.
+  while (ReadAvailable(master, run, elapsed())) {
+  }
+  run.seconds = elapsed();
+  if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal_number = WTERMSIG(status);
+
+  tcgetattr(slave, &run.after);
+  fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
+  char buffer[4096];
+  for (ssize_t count; (count = read(slave, buffer, sizeof buffer)) > 0;)
+    run.pending_input.append(buffer, static_cast<std::size_t>(count));
+  close(slave);
+  close(master);
+  return run;
+}
+
+std::string SettingsDifference(const termios& a, const termios& b) {
+  std::ostringstream out;
+  auto flags = [&](const char* name, tcflag_t x, tcflag_t y) {
+    if (x != y) out << name << " 0" << std::oct << x << " vs 0" << y << std::dec << "; ";
+  };
+  flags("c_iflag", a.c_iflag, b.c_iflag);
+  flags("c_oflag", a.c_oflag, b.c_oflag);
+  flags("c_cflag", a.c_cflag, b.c_cflag);
+  flags("c_lflag", a.c_lflag, b.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i)
+    if (a.c_cc[i] != b.c_cc[i])
+      out << "c_cc[" << i << "] " << int{a.c_cc[i]} << " vs " << int{b.c_cc[i]} << "; ";
+  if (cfgetispeed(&a) != cfgetispeed(&b) || cfgetospeed(&a) != cfgetospeed(&b)) out << "speed; ";
+  return out.str();
+}

@@ -1,0 +1,195 @@
+// The failure rule, seen from outside: real faults (a read-only or forbidden file, a
+// directory in a file's place, a file size limit, a full output, a memory request
+// that is refused) end the run with the numbered message directly after the last
+// text, the code as exit status, and nothing of the run's products half made.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "harness/directory_state.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+#include "run_texts.h"
+
+namespace {
+
+const std::vector<std::string> kUnprivileged = {"setpriv", "--reuid=65534", "--regid=65534",
+                                                "--clear-groups"};
+
+// The output is the transcript up to the failure, then the message and CR LF.
+void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::string>& texts) {
+  EXPECT_EQ(run.exit_status, code) << run.output << run.errors;
+  std::string transcript;
+  for (const std::string& text : texts) transcript += text + "\n";
+  ASSERT_EQ(run.output.substr(0, transcript.size()), transcript) << run.output;
+  std::string message = run.output.substr(transcript.size());
+  EXPECT_TRUE(std::regex_match(message, std::regex(RuntimeErrorPattern(code) + "\r\n")))
+      << "after the last text: [" << message << "]";
+}
+
+std::string LocationIn(const std::string& output) {
+  std::smatch found;
+  std::regex_search(output, found, std::regex("at ([0-9A-F]{4}:[0-9A-F]{4})\\."));
+  return found.size() > 1 ? found[1].str() : "";
+}
+
+const std::vector<std::string> kUpToTheLegacyRecord = {
+    kBannerText,    kCreditText,       kReadingGeneral, kReadingMessages,
+    kMissingEvents, kMissingFileAreas, kWritingConfig};
+
+// A legacy record left by an earlier run that this run may not replace.
+struct BlockedConfigCase {
+  const char* name;
+  void (*prepare)(const ScratchDir& dir);
+  bool unprivileged;
+};
+
+const BlockedConfigCase kBlockedConfigCases[] = {
+    // DOS's read-only attribute holds for every user, root included.
+    {"ReadOnlyByMode",
+     [](const ScratchDir& dir) {
+       dir.Write("Config.Bbs", "old legacy record\r\n");
+       std::filesystem::permissions(dir / "Config.Bbs", std::filesystem::perms(0444));
+     },
+     false},
+    // Owned by root and not writable by others: denied to an ordinary user.
+    {"DeniedToTheUser",
+     [](const ScratchDir& dir) {
+       dir.Write("Config.Bbs", "old legacy record\r\n");
+       std::filesystem::permissions(dir / "Config.Bbs", std::filesystem::perms(0644));
+     },
+     true},
+    {"Directory",
+     [](const ScratchDir& dir) { std::filesystem::create_directory(dir / "Config.Bbs"); }, false},
+};
+
+class BlockedConfig : public testing::TestWithParam<BlockedConfigCase> {};
+
+TEST_P(BlockedConfig, EndsWithAccessDeniedAndLeavesTheOldRecord) {
+  const BlockedConfigCase& c = GetParam();
+  ScratchDir dir;
+  dir.Write("TarvaCFG.Dat", "");
+  dir.Write("MsgCFG.Dat", "");
+  if (c.unprivileged) {
+    // The inputs must be open to the user; only the old record is not.
+    for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat"})
+      std::filesystem::permissions(dir / input, std::filesystem::perms(0666));
+  }
+  c.prepare(dir);
+  DirectoryState before = StateOf(dir.path());
+
+  RunOptions options;
+  if (c.unprivileged) options.wrapper = kUnprivileged;
+  RunResult run = RunRevertor(dir.path(), options);
+
+  ExpectFailureAfter(run, 5, kUpToTheLegacyRecord);
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunFailures, BlockedConfig, testing::ValuesIn(kBlockedConfigCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file size limit cuts the write of the legacy record short, as a full disk would:
+// a disk write error, and the old record stays as it was.
+TEST(RunFailures, FileSizeLimitIsADiskWriteError) {
+  ScratchDir dir;
+  dir.Write("TarvaCFG.Dat", "");
+  dir.Write("MsgCFG.Dat", "");
+  dir.Write("Config.Bbs", "old legacy record\r\n");
+  DirectoryState before = StateOf(dir.path());
+
+  RunOptions options;
+  options.wrapper = {"prlimit", "--fsize=4096"};
+  RunResult run = RunRevertor(dir.path(), options);
+
+  EXPECT_EQ(run.signal_number, 0) << "ended by a signal instead of the failure rule";
+  ExpectFailureAfter(run, 101, kUpToTheLegacyRecord);
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
+}
+
+// The console write inside WriteAt is checked like a file operation: an output
+// that takes nothing ends the run at its first text, before any file is looked for.
+TEST(RunFailures, ConsoleWriteThatFailsEndsTheRun) {
+  ScratchDir dir;
+  dir.Write("TarvaCFG.Dat", "");
+  dir.Write("MsgCFG.Dat", "");
+  DirectoryState before = StateOf(dir.path());
+
+  RunOptions options;
+  options.wrapper = {"sh", "-c", "exec \"$0\" >/dev/full"};
+  RunResult run = RunRevertor(dir.path(), options);
+
+  EXPECT_EQ(run.exit_status, 101) << run.errors;
+  EXPECT_LT(run.seconds, 0.5) << "the run went on after its first text failed";
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
+}
+
+// A buffer request that the heap refuses: a preloaded malloc refuses requests of one
+// size, and notes each refusal, so the test knows that the buffer's own request was
+// the one that failed. The sanitizers' allocator stands behind it; their check that
+// they come first in the library list is turned off for this.
+struct RefusedBufferCase {
+  const char* name;
+  std::size_t size;
+};
+
+const RefusedBufferCase kRefusedBufferCases[] = {
+    {"GeneralRecord", 2084},
+    {"LegacyConfig", 9711},
+};
+
+RunOptions RefusingMallocOf(std::size_t size, const std::filesystem::path& log) {
+  RunOptions options;
+  options.environment = {"LD_PRELOAD=" REVERTOR_REFUSE_MALLOC,
+                         "ASAN_OPTIONS=verify_asan_link_order=0",
+                         "REVERTOR_TEST_FAIL_MALLOC_SIZE=" + std::to_string(size),
+                         "REVERTOR_TEST_FAIL_MALLOC_LOG=" + log.string()};
+  return options;
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RefusedBuffer : public testing::TestWithParam<RefusedBufferCase> {};
+
+TEST_P(RefusedBuffer, EndsWith203DirectlyAfterTheCreditText) {
+  const RefusedBufferCase& c = GetParam();
+  ScratchDir dir;
+  ScratchDir log_dir;
+  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+    dir.Write(input, "");
+  DirectoryState before = StateOf(dir.path());
+
+  RunResult run = RunRevertor(dir.path(), RefusingMallocOf(c.size, log_dir / "refusals"));
+
+  EXPECT_EQ(ReadWhole(log_dir / "refusals"), "refused " + std::to_string(c.size) + "\n");
+  ExpectFailureAfter(run, 203, {kBannerText, kCreditText});
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunFailures, RefusedBuffer, testing::ValuesIn(kRefusedBufferCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each request is a check of its own, with a location of its own.
+TEST(RunFailures, EachBufferRequestHasItsOwnLocation) {
+  ScratchDir dir;
+  ScratchDir log_dir;
+  RunResult general = RunRevertor(dir.path(), RefusingMallocOf(2084, log_dir / "general"));
+  RunResult legacy = RunRevertor(dir.path(), RefusingMallocOf(9711, log_dir / "legacy"));
+  ASSERT_EQ(general.exit_status, 203);
+  ASSERT_EQ(legacy.exit_status, 203);
+  EXPECT_NE(LocationIn(general.output), "");
+  EXPECT_NE(LocationIn(general.output), LocationIn(legacy.output));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The texts a run shows, as the tests expect to see them.
+#pragma once
+
+#include <string>
+
+inline const std::string kBannerText =
+    "Revertor; Zuvovazu Backwards Conversion program, Version 0.1 beta";
+inline const std::string kCreditText = "Copyright (C) 2026 the Revertor developers";
+
+inline const std::string kReadingGeneral = "Reading : TarvaCFG.Dat";
+inline const std::string kReadingMessages = "Reading : MsgCFG.Dat";
+inline const std::string kReadingEvents = "Reading : EventCFG.Dat";
+inline const std::string kReadingFileAreas = "Reading : FileCFG.Dat";
+inline const std::string kWritingControlFile = "Writting : Varnolek.Ctl";
+inline const std::string kWritingConfig = "Writting : Config.Bbs";
+
+inline const std::string kMissingGeneral = "Error : Missing TarvaCFG.Dat File, Program Aborting.";
+inline const std::string kMissingMessages = "Error : Missing MsgCFG.Dat File, Program Aborting.";
+inline const std::string kMissingEvents = "Error : Missing EventCFG.Dat File";
+inline const std::string kMissingFileAreas = "Error : Missing FileCFG.Dat File";
+
+// The run-time error message pattern: "Runtime error 005 at 3A7C:0041." and CR LF.
+inline std::string RuntimeErrorPattern(int code) {
+  char digits[4];
+  digits[0] = static_cast<char>('0' + code / 100 % 10);
+  digits[1] = static_cast<char>('0' + code / 10 % 10);
+  digits[2] = static_cast<char>('0' + code % 10);
+  digits[3] = 0;
+  return std::string("Runtime error ") + digits + " at [0-9A-F]{4}:[0-9A-F]{4}\\.";
+}
