@@ -35,8 +35,11 @@ void Install(int signal_number, void (*handler)(int)) {
 void InstallBreakRule() {
   Install(SIGINT, RecordBreak);
   for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) Install(signal_number, Terminate);
-  // A closed output is reported by the failed write, through the failure rule.
+  // A closed output is reported by the failed write, through the failure rule; so is
+  // a file size limit, whose write then fails as on a full disk (101) instead of the
+  // signal ending the run with a cut-off temporary file left behind.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool BreakPending() { return break_pending != 0; }
