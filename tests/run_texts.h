@@ -2,10 +2,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 inline const std::string kBannerText =
     "Revertor; Zuvovazu Backwards Conversion program, Version 0.1 beta";
-inline const std::string kCreditText = "Copyright (C) 2026 the Revertor developers";
+inline const std::string kCreditText = "(C) 2026 the Revertor developers";
 
 inline const std::string kReadingGeneral = "Reading : TarvaCFG.Dat";
 inline const std::string kReadingMessages = "Reading : MsgCFG.Dat";
@@ -18,6 +19,16 @@ inline const std::string kMissingGeneral = "Error : Missing TarvaCFG.Dat File, P
 inline const std::string kMissingMessages = "Error : Missing MsgCFG.Dat File, Program Aborting.";
 inline const std::string kMissingEvents = "Error : Missing EventCFG.Dat File";
 inline const std::string kMissingFileAreas = "Error : Missing FileCFG.Dat File";
+
+// `text` as a regular expression that matches exactly it.
+inline std::string Literally(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
 
 // The run-time error message pattern: "Runtime error 005 at 3A7C:0041." and CR LF.
 inline std::string RuntimeErrorPattern(int code) {

@@ -15,7 +15,9 @@
 namespace {
 
 constexpr char kBanner[] = "Revertor; Zuvovazu Backwards Conversion program, Version 0.1 beta";
-constexpr char kCredit[] = "Copyright (C) 2026 the Revertor developers";
+// Short enough that a run-time error message (31 characters) that follows it, as when
+// the first buffer request fails, still ends on row 21: 11 + 32 + 31 <= 80.
+constexpr char kCredit[] = "(C) 2026 the Revertor developers";
 
 constexpr std::uint8_t kBrightWhite = 15;
 constexpr std::uint8_t kBlack = 0;
