@@ -1,0 +1,298 @@
+// The run on a real terminal: the binary on a pseudo-terminal of 80 x 25, its output
+// shown by a terminal emulator, and the screen read back cell by cell.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "harness/directory_state.h"
+#include "harness/pty_screen.h"
+#include "harness/scratch_dir.h"
+#include "run_texts.h"
+
+namespace {
+
+const std::vector<std::string> kAllInputs = {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat",
+                                             "FileCFG.Dat"};
+
+std::string Blank() { return RowWith(1, ""); }
+
+// Every row of the screen but the banner's, the credit's and those listed.
+void ExpectOtherRowsBlank(const TerminalScreen& screen, std::vector<int> also_used = {}) {
+  also_used.insert(also_used.end(), {20, 21});
+  for (int row = 1; row <= screen.rows(); ++row) {
+    if (std::find(also_used.begin(), also_used.end(), row) != also_used.end()) continue;
+    EXPECT_EQ(screen.Row(row), Blank()) << "row " << row;
+  }
+}
+
+void ExpectBannerAndCredit(const TerminalScreen& screen) {
+  EXPECT_EQ(screen.Row(20), RowWith(2, kBannerText));
+  EXPECT_EQ(screen.Row(21), RowWith(12, kCreditText));
+}
+
+void ExpectBrightWhiteOnBlack(const TerminalScreen& screen, int row, int first, int last) {
+  for (int column = first; column <= last; ++column) {
+    Cell cell = screen.CellAt(column, row);
+    SCOPED_TRACE("column " + std::to_string(column) + ", row " + std::to_string(row));
+    EXPECT_EQ(cell.foreground.index, 15);
+    EXPECT_EQ(cell.background.index, 0);
+    EXPECT_EQ(cell.foreground.red + cell.foreground.green + cell.foreground.blue, 3 * 255)
+        << "bright white is shown as white, not grey";
+    EXPECT_EQ(cell.background.red + cell.background.green + cell.background.blue, 0);
+  }
+}
+
+std::vector<std::string> StatusRows(const std::vector<std::string>& texts) {
+  std::vector<std::string> rows = {Blank()};
+  for (const std::string& text : texts) rows.push_back(RowWith(2, text));
+  return rows;
+}
+
+void ExpectSettingsGivenBack(const PtyRun& run) {
+  EXPECT_EQ(SettingsDifference(run.before, run.after), "");
+}
+
+// The parameters of every colour or attribute sequence (SGR) in the output, in order.
+std::vector<std::string> AttributeSequences(const std::string& raw) {
+  std::vector<std::string> found;
+  std::regex sgr("\x1b\\[([0-9;]*)m");
+  for (auto it = std::sregex_iterator(raw.begin(), raw.end(), sgr); it != std::sregex_iterator();
+       ++it)
+    found.push_back((*it)[1].str());
+  return found;
+}
+
+TEST(RunScreen, FinishedRunShowsEachStepOnRow24AndEndsBelowIt) {
+  ScratchDir dir;
+  for (const std::string& input : kAllInputs) dir.Write(input, "");
+
+  PtyRun run = RunOnTerminal(dir.path());
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  // Each text replaces the one before it, with nothing left over of a longer one.
+  EXPECT_EQ(RowHistory(run.raw, 24),
+            StatusRows({kReadingGeneral, kReadingMessages, kReadingEvents, kReadingFileAreas,
+                        kWritingControlFile, kWritingConfig, ""}));
+  // Column 1 of row 24 stays blank until the last call clears the whole row.
+  for (const std::string& state : RowHistory(run.raw, 24)) EXPECT_EQ(state[0], ' ') << state;
+
+  TerminalScreen screen(run.raw);
+  ExpectBannerAndCredit(screen);
+  ExpectOtherRowsBlank(screen);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.CursorRow(), 25);
+  ExpectBrightWhiteOnBlack(screen, 20, 2, 1 + static_cast<int>(kBannerText.size()));
+  ExpectBrightWhiteOnBlack(screen, 21, 12, 11 + static_cast<int>(kCreditText.size()));
+  // The cleared status row takes the colours current when it was cleared.
+  ExpectBrightWhiteOnBlack(screen, 24, 1, 80);
+  ExpectSettingsGivenBack(run);
+  // Bright white on black, set once more at the end, then reset as the terminal is
+  // given back.
+  EXPECT_EQ(AttributeSequences(run.raw), (std::vector<std::string>{"97", "40", "97", "40", "0"}));
+  EXPECT_EQ(run.raw.substr(run.raw.size() - 4), "\x1b[0m");
+}
+
+// The clear comes before any colour is set, so the blank screen keeps the
+// terminal's own colours; the run never switches to another screen.
+TEST(RunScreen, ClearsInTheTerminalsColoursThenDrawsBrightWhiteOnBlack) {
+  ScratchDir dir;
+  PtyRun run = RunOnTerminal(dir.path());
+
+  std::size_t clear = run.raw.find("\x1b[2J");
+  ASSERT_NE(clear, std::string::npos);
+  EXPECT_LT(clear, run.raw.find("\x1b[97m")) << "a colour set before the clear";
+  // SGR 97, not bold 37, which many terminals show as grey; an abort sets the colours
+  // only once and resets them as it gives the terminal back.
+  EXPECT_EQ(AttributeSequences(run.raw), (std::vector<std::string>{"97", "40", "0"}));
+  EXPECT_EQ(run.raw.find("\x1b[?"), std::string::npos) << "a private mode, such as a screen switch";
+
+  TerminalScreen screen(run.raw);
+  Cell corner = screen.CellAt(1, 1);
+  EXPECT_TRUE(corner.foreground.is_default);
+  EXPECT_TRUE(corner.background.is_default);
+}
+
+// An abort leaves its message on row 24 and the cursor just after it.
+struct AbortCase {
+  const char* name;
+  std::vector<std::string> inputs;
+  std::vector<std::string> status_lines;
+};
+
+const AbortCase kAbortCases[] = {
+    {"NoInputAtAll", {}, {kMissingGeneral}},
+    {"OnlyGeneralSettings", {"TarvaCFG.Dat"}, {kReadingGeneral, kMissingMessages}},
+};
+
+class AbortScreen : public testing::TestWithParam<AbortCase> {};
+
+TEST_P(AbortScreen, LeavesTheMessageAndTheCursorAfterIt) {
+  const AbortCase& c = GetParam();
+  ScratchDir dir;
+  for (const std::string& input : c.inputs) dir.Write(input, "");
+
+  PtyRun run = RunOnTerminal(dir.path());
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(RowHistory(run.raw, 24), StatusRows(c.status_lines));
+  TerminalScreen screen(run.raw);
+  ExpectBannerAndCredit(screen);
+  ExpectOtherRowsBlank(screen, {24});
+  EXPECT_EQ(screen.CursorColumn(), 2 + static_cast<int>(c.status_lines.back().size()));
+  EXPECT_EQ(screen.CursorRow(), 24);
+  ExpectBrightWhiteOnBlack(screen, 24, 2, 1 + static_cast<int>(c.status_lines.back().size()));
+  ExpectSettingsGivenBack(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunScreen, AbortScreen, testing::ValuesIn(kAbortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Both optional files missing: each message stands for its 750 ms and the 250 ms
+// pause after it.
+TEST(RunScreen, EachMissingOptionalFileIsShownForASecond) {
+  ScratchDir dir;
+  dir.Write("TarvaCFG.Dat", "");
+  dir.Write("MsgCFG.Dat", "");
+
+  PtyRun run = RunOnTerminal(dir.path());
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(RowHistory(run.raw, 24), StatusRows({kReadingGeneral, kReadingMessages, kMissingEvents,
+                                                 kMissingFileAreas, kWritingConfig, ""}));
+  double events = run.SecondsUntil(kMissingEvents);
+  double file_areas = run.SecondsUntil(kMissingFileAreas);
+  double config = run.SecondsUntil(kWritingConfig);
+  ASSERT_GT(events, 0);
+  EXPECT_GE(file_areas - events, 0.99);
+  EXPECT_GE(config - file_areas, 0.99);
+}
+
+// A failure puts the numbered message at the cursor, directly after the last text,
+// in the colours on the screen there, and leaves the cursor at the next row's start.
+TEST(RunScreen, FailureMessageFollowsTheLastStatusText) {
+  ScratchDir dir;
+  dir.Write("TarvaCFG.Dat", "");
+  dir.Write("MsgCFG.Dat", "");
+  dir.Write("Config.Bbs", "old legacy record\r\n");
+  std::filesystem::permissions(dir / "Config.Bbs", std::filesystem::perms(0444));
+
+  PtyRun run = RunOnTerminal(dir.path());
+
+  EXPECT_EQ(run.exit_status, 5);
+  TerminalScreen screen(run.raw);
+  ExpectBannerAndCredit(screen);
+  ExpectOtherRowsBlank(screen, {24});
+  std::string row = screen.Row(24);
+  EXPECT_TRUE(std::regex_match(
+      row, std::regex(" " + Literally(kWritingConfig) + RuntimeErrorPattern(5) + " *")))
+      << row;
+  ExpectBrightWhiteOnBlack(screen, 24, 2, 1 + static_cast<int>(kWritingConfig.size()) + 31);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.CursorRow(), 25);
+  ExpectSettingsGivenBack(run);
+}
+
+// The first buffer request refused: the last text written was the credit text.
+TEST(RunScreen, MemoryFailureMessageFollowsTheCreditText) {
+  ScratchDir dir;
+  PtyOptions options;
+  options.environment = {"LD_PRELOAD=" REVERTOR_REFUSE_MALLOC,
+                         "ASAN_OPTIONS=verify_asan_link_order=0",
+                         "REVERTOR_TEST_FAIL_MALLOC_SIZE=2084"};
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  EXPECT_EQ(run.exit_status, 203);
+  TerminalScreen screen(run.raw);
+  EXPECT_EQ(screen.Row(20), RowWith(2, kBannerText));
+  std::string row = screen.Row(21);
+  EXPECT_TRUE(std::regex_match(
+      row, std::regex(" {11}" + Literally(kCreditText) + RuntimeErrorPattern(203) + " *")))
+      << row;
+  ExpectOtherRowsBlank(screen);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.CursorRow(), 22);
+  ExpectSettingsGivenBack(run);
+}
+
+// While the run owns the terminal, typed keys are not echoed onto the layout and the
+// terminal's own echo of ^C is off; canonical mode, signals and output processing
+// stay. Keys typed ahead reach the shell after the run.
+TEST(RunScreen, TypedKeysAreNotEchoedAndReachTheShellAfterTheRun) {
+  ScratchDir dir;
+  for (const std::string& input : kAllInputs) dir.Write(input, "");
+  PtyOptions options;
+  options.actions = {{kReadingGeneral, "typed ahead\n", 0}};
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.raw.find("typed"), std::string::npos) << "typed keys echoed onto the layout";
+  EXPECT_EQ(run.pending_input, "typed ahead\n");
+  termios quiet = run.before;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  EXPECT_EQ(SettingsDifference(quiet, run.during), "");
+  EXPECT_NE(run.during.c_lflag & ICANON, 0u);
+  EXPECT_NE(run.during.c_lflag & ISIG, 0u);
+  EXPECT_NE(run.during.c_oflag & OPOST, 0u);
+  ExpectSettingsGivenBack(run);
+}
+
+// A terminal that reports no size is taken as 80 x 25.
+TEST(RunScreen, TerminalWithoutASizeIsTakenAs80By25) {
+  ScratchDir dir;
+  PtyOptions options;
+  options.columns = 0;
+  options.rows = 0;
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  EXPECT_EQ(run.exit_status, 0);
+  TerminalScreen screen(run.raw);
+  ExpectBannerAndCredit(screen);
+  EXPECT_EQ(screen.Row(24), RowWith(2, kMissingGeneral));
+}
+
+// On a screen of fewer than 24 rows the status row lies outside it: the cursor stays
+// where it is, so the message follows the credit text.
+TEST(RunScreen, PositionOutsideTheScreenLeavesTheCursorWhereItIs) {
+  ScratchDir dir;
+  PtyOptions options;
+  options.rows = 22;
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  EXPECT_EQ(run.exit_status, 0);
+  TerminalScreen screen(run.raw, 80, 22);
+  EXPECT_EQ(screen.Row(20), RowWith(2, kBannerText));
+  EXPECT_EQ(screen.Row(21) + screen.Row(22), RowWith(12, kCreditText + kMissingGeneral, 160));
+}
+
+// With TERM dumb, or unset, there is no screen to draw: the plain transcript, no
+// escape sequence, and the terminal's settings are left alone.
+class PlainTerminal : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlainTerminal, GetsThePlainTranscript) {
+  ScratchDir dir;
+  dir.Write("TarvaCFG.Dat", "");
+  PtyOptions options;
+  options.term = GetParam();
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.raw, kBannerText + "\r\n" + kCreditText + "\r\n" + kReadingGeneral + "\r\n" +
+                         kMissingMessages + "\r\n");
+  EXPECT_EQ(SettingsDifference(run.before, run.during), "");
+  ExpectSettingsGivenBack(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunScreen, PlainTerminal, testing::Values("dumb", ""),
+                         [](const auto& info) {
+                           return std::string(*info.param ? "Dumb" : "Unset");
+                         });
+
+}  // namespace
