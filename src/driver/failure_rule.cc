@@ -9,8 +9,6 @@
 #include "platform/console.h"
 #include "platform/dos_file.h"
 
-namespace {
-
 // FNV-1a of the file's base name, folded to 16 bits, so the number does not depend
 // on where the sources were built.
 std::uint16_t FileNumberOf(std::string_view path) {
@@ -20,8 +18,6 @@ std::uint16_t FileNumberOf(std::string_view path) {
   for (unsigned char c : path) hash = (hash ^ c) * 16777619u;
   return static_cast<std::uint16_t>(hash ^ hash >> 16);
 }
-
-}  // namespace
 
 std::string LocationOf(std::source_location where) {
   char text[16];

@@ -9,8 +9,10 @@
 // list to keep.
 #pragma once
 
+#include <cstdint>
 #include <source_location>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_errors.h"
 
@@ -22,6 +24,10 @@ inline void CheckIo(DosError result,
                     std::source_location where = std::source_location::current()) {
   if (result != kDosOk) EndWithRuntimeError(result, where);
 }
+
+// The number of the source file at `path`: a hash of its base name, so two source
+// files of the program must not share one (a test over the source tree sees to it).
+std::uint16_t FileNumberOf(std::string_view path);
 
 // "FFFF:LLLL": the source file's number (a hash of its base name) and the line.
 std::string LocationOf(std::source_location where);
