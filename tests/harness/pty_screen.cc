@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -159,6 +160,9 @@ std::vector<std::string> EnvironmentFor(const PtyOptions& options) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTTOU, SIGTTIN})
     signal(signal_number, SIG_DFL);
+  // A run ended by SIGQUIT leaves no core file in the board's directory.
+  rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(126);
   for (int stream = 0; stream < 3; ++stream)
     if (dup2(slave, stream) < 0) _exit(126);
