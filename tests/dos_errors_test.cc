@@ -1,0 +1,76 @@
+#include "platform/dos_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct ErrorCase {
+  const char* name;
+  int errno_value;
+  DosOperation operation;
+  DosError code;
+};
+
+constexpr DosOperation kOpen = DosOperation::kOpen;
+constexpr DosOperation kRead = DosOperation::kRead;
+constexpr DosOperation kWrite = DosOperation::kWrite;
+constexpr DosOperation kClose = DosOperation::kClose;
+
+const ErrorCase kErrorCases[] = {
+    {"NotFound", ENOENT, kOpen, 2},
+    {"NotADirectoryOnTheWay", ENOTDIR, kOpen, 3},
+    {"NameTooLong", ENAMETOOLONG, kOpen, 3},
+    {"LinkLoop", ELOOP, kOpen, 3},
+    {"TooManyOpenInProcess", EMFILE, kOpen, 4},
+    {"TooManyOpenInSystem", ENFILE, kOpen, 4},
+    {"PermissionDenied", EACCES, kOpen, 5},
+    {"NotPermitted", EPERM, kOpen, 5},
+    {"IsADirectory", EISDIR, kOpen, 5},
+    {"ReadOnlyFileSystemAtOpen", EROFS, kOpen, 5},
+    {"ReadOnlyFileSystemOnWrite", EROFS, kWrite, 150},
+    {"NoSpace", ENOSPC, kWrite, 101},
+    {"FileTooLarge", EFBIG, kWrite, 101},
+    {"QuotaExceeded", EDQUOT, kWrite, 101},
+    {"NoSuchDevice", ENXIO, kOpen, 151},
+    {"NoMedium", ENOMEDIUM, kRead, 152},
+    {"ShareTimedOut", ETIMEDOUT, kRead, 152},
+    {"StaleShare", ESTALE, kOpen, 152},
+    {"BadRequestLength", EINVAL, kRead, 155},
+    {"SeekError", ESPIPE, kRead, 156},
+    {"UnknownMediaType", EMEDIUMTYPE, kOpen, 157},
+    {"IoErrorOnWrite", EIO, kWrite, 160},
+    {"IoErrorOnRead", EIO, kRead, 161},
+    {"IoErrorOnOpen", EIO, kOpen, 162},
+    {"IoErrorOnClose", EIO, kClose, 162},
+    {"BrokenPipe", EPIPE, kWrite, 162},
+};
+
+class DosErrorOfHostError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DosErrorOfHostError, IsTheMsDosNumber) {
+  const ErrorCase& c = GetParam();
+  EXPECT_EQ(DosErrorOf(c.errno_value, c.operation), c.code)
+      << std::strerror(c.errno_value) << " (errno " << c.errno_value << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(DosErrors, DosErrorOfHostError, testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every host error gives a code the failure rule can show in three digits, and none
+// is 0 (success), 203 (memory) or 255 (break), which no file operation may report.
+TEST(DosErrors, EveryHostErrorIsAFileOperationCode) {
+  for (int value = 1; value < 134; ++value) {
+    for (DosOperation operation : {kOpen, kRead, kWrite, kClose}) {
+      DosError code = DosErrorOf(value, operation);
+      SCOPED_TRACE(std::string(std::strerror(value)) + " (errno " + std::to_string(value) + ")");
+      EXPECT_GT(code, 0);
+      EXPECT_LE(code, 162);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "platform/dos_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness/as_user.h"
+#include "harness/directory_state.h"
+#include "harness/inside_dir.h"
+#include "harness/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A board directory with the entries that make opening an input file fail.
+class DosFileIn : public testing::Test {
+ protected:
+  DosFileIn() : inside_(dir_.path()) {
+    dir_.Write("TarvaCFG.Dat", "general");
+    fs::create_directory(dir_ / "MsgCFG.Dat");
+    dir_.Write("ReadOnly.Dat", "read-only");
+    fs::permissions(dir_ / "ReadOnly.Dat", fs::perms(0444));
+    dir_.Write("RootOnly.Dat", "root only");
+    fs::permissions(dir_ / "RootOnly.Dat", fs::perms(0644));
+  }
+
+  ScratchDir dir_;
+  InsideDir inside_;
+};
+
+struct OpenCase {
+  const char* name;
+  const char* file;
+  DosError code;
+};
+
+const OpenCase kOpenCases[] = {
+    {"Present", "TarvaCFG.Dat", 0},
+    {"OtherLetterCase", "TARVACFG.DAT", 0},
+    {"Missing", "EventCFG.Dat", 2},
+    {"MissingDirectoryOnTheWay", "Board/EventCFG.Dat", 3},
+    {"FileOnTheWay", "TarvaCFG.Dat/EventCFG.Dat", 3},
+    {"Directory", "MsgCFG.Dat", 5},
+    // DOS's read-only attribute holds for root too.
+    {"ReadOnlyByMode", "ReadOnly.Dat", 5},
+};
+
+class DosOpenOf : public DosFileIn, public testing::WithParamInterface<OpenCase> {};
+
+TEST_P(DosOpenOf, ReportsTheMsDosError) {
+  const OpenCase& c = GetParam();
+  DosFile file;
+  EXPECT_EQ(DosOpen(file, c.file), c.code);
+  if (c.code == 0) {
+    EXPECT_EQ(DosClose(file), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DosFile, DosOpenOf, testing::ValuesIn(kOpenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file the user may read but not write is denied at open, since input files are
+// always opened for reading and writing.
+TEST_F(DosFileIn, FileTheUserMayNotWriteIsAccessDenied) {
+  int code = ResultAsUnprivilegedUser([] {
+    DosFile file;
+    return DosOpen(file, "RootOnly.Dat");
+  });
+  EXPECT_EQ(code, 5);
+}
+
+// A short read is no error and leaves the bytes not delivered as they were, so a
+// buffer zeroed before the read holds zeros there.
+TEST_F(DosFileIn, ShortReadLeavesTheRestOfTheBuffer) {
+  DosFile file;
+  ASSERT_EQ(DosOpen(file, "TarvaCFG.Dat"), 0);
+  std::array<std::uint8_t, 12> buffer;
+  buffer.fill(0xEE);
+  ASSERT_EQ(DosRead(file, buffer), 0);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 7), "general");
+  for (std::size_t i = 7; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xEE) << "byte " << i;
+  ASSERT_EQ(DosRead(file, buffer), 0) << "a read at the end of the file";
+  EXPECT_EQ(DosClose(file), 0);
+}
+
+struct CreateCase {
+  const char* name;
+  const char* file;
+  DosError code;
+};
+
+const CreateCase kCreateFailures[] = {
+    {"ReadOnlyByMode", "ReadOnly.Dat", 5},
+    {"Directory", "MsgCFG.Dat", 5},
+    {"MissingDirectoryOnTheWay", "Board/Config.BBs", 3},
+};
+
+class DosCreateOf : public DosFileIn, public testing::WithParamInterface<CreateCase> {};
+
+TEST_P(DosCreateOf, FailsAndLeavesTheDirectoryAsItWas) {
+  const CreateCase& c = GetParam();
+  DirectoryState before = StateOf(dir_.path());
+  DosFile file;
+  EXPECT_EQ(DosCreate(file, c.file), c.code);
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir_.path())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(DosFile, DosCreateOf, testing::ValuesIn(kCreateFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A created file takes its name only once it is complete: until the close the old
+// content is what a reader sees, and afterwards nothing else is left.
+TEST_F(DosFileIn, CreatedFileReplacesTheOldOneWhenClosed) {
+  dir_.Write("Config.BBs", "old");
+  DosFile file;
+  ASSERT_EQ(DosCreate(file, "Config.BBs"), 0);
+  ASSERT_EQ(DosWrite(file, BytesOf("new record")), 0);
+  ASSERT_EQ(DosWriteText(file, "\r\ntext"), 0);
+  std::vector<std::uint8_t> old = dir_.Read("Config.BBs");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "old");
+  DirectoryState before_close = StateOf(dir_.path());
+  ASSERT_EQ(DosClose(file), 0);
+  std::vector<std::uint8_t> now = dir_.Read("Config.BBs");
+  EXPECT_EQ(std::string(now.begin(), now.end()), "new record\r\ntext");
+  DirectoryState after = StateOf(dir_.path());
+  EXPECT_EQ(after.size() + 1, before_close.size()) << "the temporary file is left behind";
+}
+
+// A write that stores fewer bytes than asked, as on a full disk, is a disk write
+// error.
+TEST(DosFile, WriteToAFullDeviceIsADiskWriteError) {
+  DosFile file;
+  ASSERT_EQ(DosCreate(file, "/dev/full"), 0);
+  EXPECT_EQ(DosWrite(file, BytesOf("record")), 101);
+  DosClose(file);
+}
+
+}  // namespace

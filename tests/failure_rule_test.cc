@@ -1,0 +1,95 @@
+#include "driver/failure_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+
+// Locations made as if in other source files, by #line at the end of this file.
+namespace elsewhere {
+std::source_location InWriteAtLine77();
+std::source_location InWriteAtLine77OfAnotherCheckout();
+std::source_location AtLine2748();
+}  // namespace elsewhere
+
+namespace {
+
+using elsewhere::AtLine2748;
+using elsewhere::InWriteAtLine77;
+using elsewhere::InWriteAtLine77OfAnotherCheckout;
+
+std::string Hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", value);
+  return text;
+}
+
+TEST(FailureRule, LocationIsTheFileNumberAndTheLineInUpperCaseHex) {
+  EXPECT_EQ(LocationOf(InWriteAtLine77()), Hex4(FileNumberOf("write_at.cc")) + ":004D");
+  EXPECT_EQ(LocationOf(AtLine2748()).substr(4), ":0ABC");
+  EXPECT_TRUE(std::regex_match(LocationOf(std::source_location::current()),
+                               std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
+}
+
+// The number does not depend on where the sources were built.
+TEST(FailureRule, FileNumberDependsOnlyOnTheBaseName) {
+  EXPECT_EQ(LocationOf(InWriteAtLine77()), LocationOf(InWriteAtLine77OfAnotherCheckout()));
+  EXPECT_EQ(FileNumberOf("/a/b/driver/write_at.cc"), FileNumberOf("write_at.cc"));
+  EXPECT_NE(FileNumberOf("write_at.cc"), FileNumberOf("write_at.h"));
+}
+
+// Each check has a location of its own only while no two source files of the
+// program share a number.
+TEST(FailureRule, NoTwoSourceFilesShareANumber) {
+  std::map<std::uint16_t, std::string> owners;
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(REVERTOR_SOURCE_DIR)) {
+    if (!entry.is_regular_file()) continue;
+    std::string extension = entry.path().extension().string();
+    if (extension != ".cc" && extension != ".h") continue;
+    ++files;
+    std::string name = entry.path().lexically_relative(REVERTOR_SOURCE_DIR).string();
+    auto [owner, added] = owners.emplace(FileNumberOf(name), name);
+    EXPECT_TRUE(added) << name << " and " << owner->second << " share the number "
+                       << Hex4(owner->first);
+  }
+  EXPECT_GT(files, 20) << "the source tree was not found at " << REVERTOR_SOURCE_DIR;
+}
+
+struct MessageCase {
+  const char* name;
+  DosError code;
+  const char* digits;
+};
+
+const MessageCase kMessageCases[] = {
+    {"FileNotFound", 2, "002"},     {"AccessDenied", 5, "005"},  {"DiskWriteError", 101, "101"},
+    {"GeneralFailure", 162, "162"}, {"OutOfMemory", 203, "203"},
+};
+
+class RuntimeErrorMessageFor : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(RuntimeErrorMessageFor, HasThreeDigitsTheLocationAndALineEnd) {
+  const MessageCase& c = GetParam();
+  std::source_location where = InWriteAtLine77();
+  EXPECT_EQ(RuntimeErrorMessage(c.code, where),
+            std::string("Runtime error ") + c.digits + " at " + LocationOf(where) + ".\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(FailureRule, RuntimeErrorMessageFor, testing::ValuesIn(kMessageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// Nothing below this point may use the real file name or line of this file.
+namespace elsewhere {
+#line 77 "/home/builder/revertor/src/driver/write_at.cc"
+std::source_location InWriteAtLine77() { return std::source_location::current(); }
+#line 77 "elsewhere/driver/write_at.cc"
+std::source_location InWriteAtLine77OfAnotherCheckout() { return std::source_location::current(); }
+#line 2748 "failure_rule_test.cc"
+std::source_location AtLine2748() { return std::source_location::current(); }
+}  // namespace elsewhere
