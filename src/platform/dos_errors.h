@@ -22,7 +22,8 @@ inline constexpr DosError kDosDeviceError = 150;
 enum class DosOperation { kOpen, kRead, kWrite, kClose };
 
 // The MS-DOS error number for the host error `errno_value`:
-//   ENOENT                                  2  file not found
+//   ENOENT                                  2  file not found (DosOpen and DosCreate
+//                                              give 3 when the directory is missing)
 //   ENOTDIR, ENAMETOOLONG, ELOOP            3  path not found
 //   EMFILE, ENFILE                          4  too many open files
 //   EACCES, EPERM, EISDIR, ETXTBSY, EROFS   5  access denied (EROFS at open only)

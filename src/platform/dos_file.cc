@@ -57,6 +57,15 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The error of a failed open or create of `path`. The host says ENOENT both for a
+// missing file and for a missing directory on the way to it; DOS tells them apart
+// as file not found (2) and path not found (3).
+DosError OpenErrorOf(int cause, const std::string& path) {
+  struct stat info;
+  if (cause == ENOENT && stat(DirectoryOf(path).c_str(), &info) != 0) return kDosPathNotFound;
+  return DosErrorOf(cause, DosOperation::kOpen);
+}
+
 // Creates the temporary file beside `target`; -1 with errno set when that is not
 // possible.
 int CreateTemporary(DosFile& file, const std::string& target) {
@@ -96,7 +105,7 @@ DosError DosOpen(DosFile& file, std::string_view name) {
   file = DosFile{};
   std::string path = HostNameOf(name);
   int handle = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (handle < 0) return DosErrorOf(errno, DosOperation::kOpen);
+  if (handle < 0) return OpenErrorOf(errno, path);
   struct stat info;
   int cause = fstat(handle, &info) != 0 ? errno : IsReadOnly(info) ? EACCES : 0;
   if (cause != 0) {
@@ -133,14 +142,14 @@ DosError DosCreate(DosFile& file, std::string_view name) {
   if (replace) {
     handle = CreateTemporary(file, target);
     if (handle < 0 && errno != EACCES && errno != EPERM && errno != EROFS)
-      return DosErrorOf(errno, DosOperation::kOpen);
+      return OpenErrorOf(errno, target);
   }
   if (handle >= 0) {
     fchmod(handle, exists ? info.st_mode & 07777 : NewFileMode());
     if (exists && geteuid() == 0) (void)!fchown(handle, info.st_uid, info.st_gid);
   } else {
     handle = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (handle < 0) return DosErrorOf(errno, DosOperation::kOpen);
+    if (handle < 0) return OpenErrorOf(errno, target);
   }
   file.handle = handle;
   file.target_path = target;
