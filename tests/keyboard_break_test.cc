@@ -17,6 +17,9 @@
 namespace {
 
 const std::string kCtrlC = "\x03";
+// The break is typed this long after the text before a pause appeared, so it falls
+// inside the pause whatever the load on the machine.
+constexpr double kIntoThePause = 0.1;
 
 std::size_t CountOf(const std::string& haystack, const std::string& needle) {
   std::size_t count = 0;
@@ -61,7 +64,7 @@ TEST_P(KeyboardBreak, ShowsCtrlCAfterTheLastTextAndEndsWith255) {
   DirectoryState before = StateOf(dir.path());
   PtyOptions options;
   // Keys typed ahead of the break are discarded with it.
-  options.actions = {{c.typed_after, "typed ahead\n" + kCtrlC, 0}};
+  options.actions = {{c.typed_after, "typed ahead\n" + kCtrlC, 0, kIntoThePause}};
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 
@@ -93,7 +96,7 @@ TEST(KeyboardBreak, InterruptedPauseStillLastsItsTime) {
   dir.Write("TarvaCFG.Dat", "");
   dir.Write("MsgCFG.Dat", "");
   PtyOptions options;
-  options.actions = {{kReadingGeneral, kCtrlC, 0}};
+  options.actions = {{kReadingGeneral, kCtrlC, 0, kIntoThePause}};
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 

@@ -218,6 +218,7 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
 
   bool during_taken = false;
   std::size_t next_action = 0;
+  double trigger_seen = -1;  // when the next action's text first appeared
   int status = 0;
   for (;;) {
     pollfd ready{master, POLLIN, 0};
@@ -229,7 +230,11 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
     }
     while (next_action < options.actions.size() &&
            run.raw.find(options.actions[next_action].after_output) != std::string::npos) {
-      const PtyAction& action = options.actions[next_action++];
+      const PtyAction& action = options.actions[next_action];
+      if (trigger_seen < 0) trigger_seen = elapsed();
+      if (elapsed() - trigger_seen < action.delay_seconds) break;
+      ++next_action;
+      trigger_seen = -1;
       if (!action.keys.empty() && write(master, action.keys.data(), action.keys.size()) !=
                                       static_cast<ssize_t>(action.keys.size()))
         throw std::runtime_error("cannot type on the terminal");

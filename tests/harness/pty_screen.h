@@ -73,12 +73,15 @@ std::vector<std::string> RowHistory(const std::string& bytes, int row, int colum
                                     int rows = 25);
 
 // Something the harness does to the run once its output contains `after_output`
-// (empty: at once): write `keys` to the terminal as if typed, then send `signal_number`
-// to the process if it is not 0.
+// (empty: at once) and `delay_seconds` more have passed: write `keys` to the terminal
+// as if typed, then send `signal_number` to the process if it is not 0. The delay
+// puts the action well inside the pause that follows a text, rather than in the
+// moment between the text reaching the terminal and the run's next step.
 struct PtyAction {
   std::string after_output;
   std::string keys;
   int signal_number = 0;
+  double delay_seconds = 0;
 };
 
 struct PtyOptions {
