@@ -1,6 +1,54 @@
 #include "convert/events.h"
 
-#include "driver/write_at.h"
+#include <cstddef>
 
-// Scaffolding until the conversion of this file arrives: shows the status line only.
-void ConvertEvents() { WriteAt(2, 24, TextOf("Reading : EventCFG.Dat")); }
+#include "driver/failure_rule.h"
+#include "driver/run_buffers.h"
+#include "driver/write_at.h"
+#include "platform/dos_file.h"
+#include "support/little_endian.h"
+#include "support/time_date_text.h"
+
+namespace {
+
+namespace R = EventRecord;
+namespace E = LegacyEventEntry;
+
+constexpr char kStartTimePicture[] = "hh:mm";
+
+// The legacy layout has no status 2; such an event is written as status 0.
+constexpr std::uint8_t kDroppedStatus = 2;
+
+}  // namespace
+
+CountedText EventDateText(std::int32_t day_number) {
+  return DateToText(TextOf(EventDatePicture), day_number);
+}
+
+void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,
+                     std::span<std::uint8_t, kEventEntrySize> entry) {
+  std::uint8_t status = GetByte(record, R::Status);
+  PutByte(entry, E::Status, status == kDroppedStatus ? 0 : status);
+  StoreText(entry, E::StartTimeText, E::StartTimeCapacity,
+            TimeToText(TextOf(kStartTimePicture), GetLong(record, R::StartTime)));
+  PutByte(entry, E::EventByte1, GetByte(record, R::EventByte1));
+  PutByte(entry, E::EventByte2, GetByte(record, R::EventByte2));
+  PutByte(entry, E::EventByte3, GetByte(record, R::EventByte3));
+  StoreText(entry, E::EventDateText, E::EventDateCapacity,
+            EventDateText(GetLong(record, R::EventDate)));
+}
+
+void ConvertEvents() {
+  WriteAt(2, 24, TextOf("Reading : EventCFG.Dat"));
+  DosFile file;
+  CheckIo(DosOpen(file, "EventCFG.Dat"));
+  for (std::size_t number = 1; number <= EventRecord::Count; ++number) {
+    std::uint8_t* record = ObtainBuffer(EventRecord::Size);
+    // A record cut short by the end of the file keeps zeros where nothing came.
+    CheckIo(DosRead(file, std::span(record, EventRecord::Size)));
+    StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size>(record, EventRecord::Size),
+                    LegacyConfigBytes().subspan(EventEntryOffset(number)).first<kEventEntrySize>());
+    ReleaseBuffer(record);
+  }
+  CheckIo(DosClose(file));
+}

@@ -1,3 +1,27 @@
+// The event conversion: the 30 records of EventCFG.Dat into the event table
+// (offsets 1341 .. 1910) of the run's LegacyConfig buffer.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "convert/input_records.h"
+#include "support/counted_text.h"
+
+// The picture of an event's date in the legacy entry: month, day and two-digit
+// year, 8 characters, so the date always fits the entry's 8-character field whole.
+// Day 144096 is "07/10/94"; no date (-1) is "  /  /  "; the zero date of a record
+// missing from the file is day 0, "01/01/00".
+inline constexpr char EventDatePicture[] = "mm/dd/yy";
+
+// Reads EventCFG.Dat record by record, each into a buffer of its own obtained for it
+// and released after it, and writes entries 1 to 30. Shows "Reading : EventCFG.Dat".
 void ConvertEvents();
+
+// The text of an event's date, `day_number` by EventDatePicture.
+CountedText EventDateText(std::int32_t day_number);
+
+// Fills one legacy entry from one record: the status (2 written as 0), the start
+// time as "hh:mm", the three event bytes and the date text.
+void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,
+                     std::span<std::uint8_t, kEventEntrySize> entry);

@@ -1,9 +1,102 @@
 #include "convert/file_area_list.h"
 
-#include "driver/write_at.h"
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
 
-// Scaffolding until the conversion of this file arrives: shows the status line only.
+#include "convert/input_records.h"
+#include "driver/failure_rule.h"
+#include "driver/run_buffers.h"
+#include "driver/write_at.h"
+#include "platform/dos_file.h"
+#include "support/counted_text.h"
+#include "support/little_endian.h"
+#include "support/number_text.h"
+#include "support/pad_text.h"
+
+namespace {
+
+namespace R = FileAreaRecord;
+
+// The records, each in a buffer of its own, from the first read until the list is
+// written.
+std::uint8_t* FileAreaRecords[R::Count];
+
+// The widths of the first and the number column, measured over every record.
+std::int16_t LongestPath;
+std::int16_t WidestNumber;
+
+constexpr std::uint8_t kShortestListedName = 3;
+constexpr std::uint8_t kShortestTrimmedPath = 4;
+constexpr std::uint8_t kColumnGap = 3;
+
+std::span<const std::uint8_t, R::Size> RecordBytes(std::size_t index) {
+  return std::span<const std::uint8_t, R::Size>(FileAreaRecords[index], R::Size);
+}
+
+// Name and Path, each cut to its field's 66 characters.
+CountedText NameOf(std::size_t index) {
+  return ReadText(RecordBytes(index), R::Name, R::TextCapacity);
+}
+CountedText PathOf(std::size_t index) {
+  return ReadText(RecordBytes(index), R::Path, R::TextCapacity);
+}
+
+CountedText NumberOf(std::size_t index) {
+  return NumberText(GetWord(RecordBytes(index), R::ListedNumber));
+}
+
+void Measure(std::size_t index) {
+  std::int16_t path_length = PathOf(index).length;
+  if (path_length > LongestPath) LongestPath = path_length;
+  std::int16_t digits = NumberOf(index).length;
+  if (digits > WidestNumber) WidestNumber = digits;
+}
+
+void WriteLine(DosFile& list, std::size_t index) {
+  CountedText name = NameOf(index);
+  if (name.length < kShortestListedName) return;
+  for (std::size_t j = 0; j < name.length; ++j)
+    if (name.chars[j] == ' ') name.chars[j] = '_';
+  // A drive root such as C:\ keeps its backslash; at most one is taken off.
+  CountedText path = PathOf(index);
+  if (path.length >= kShortestTrimmedPath && path.chars[path.length - 1] == '\\') --path.length;
+  CountedText number = NumberOf(index);
+  auto path_filler = static_cast<std::uint8_t>(LongestPath - path.length + kColumnGap);
+  auto number_filler = static_cast<std::uint8_t>(WidestNumber - number.length);
+
+  CheckIo(DosWriteText(list, ViewOf(path)));
+  CheckIo(DosWriteText(list, ViewOf(PadText(path_filler, ' '))));
+  CheckIo(DosWriteText(list, ViewOf(PadText(number_filler, ' '))));
+  CheckIo(DosWriteText(list, ViewOf(number)));
+  CheckIo(DosWriteText(list, "   " + std::string(ViewOf(name)) + "\r\n"));
+}
+
+}  // namespace
+
 void ListFileAreas() {
   WriteAt(2, 24, TextOf("Reading : FileCFG.Dat"));
+  DosFile source;
+  CheckIo(DosOpen(source, "FileCFG.Dat"));
+  LongestPath = 1;
+  WidestNumber = 1;
+  for (std::size_t index = 0; index < R::Count; ++index) {
+    FileAreaRecords[index] = ObtainBuffer(R::Size);
+    // A record cut short by the end of the file keeps zeros where nothing came.
+    CheckIo(DosRead(source, std::span(FileAreaRecords[index], R::Size)));
+    Measure(index);
+  }
+
   WriteAt(2, 24, TextOf("Writting : Varnolek.Ctl"));
+  DosFile list;
+  CheckIo(DosCreate(list, "Varnolek.Ctl"));
+  for (std::size_t index = 0; index < R::Count; ++index) WriteLine(list, index);
+  for (std::uint8_t*& record : FileAreaRecords) {
+    ReleaseBuffer(record);
+    record = nullptr;
+  }
+  // The list is complete on disk before the source file is let go.
+  CheckIo(DosClose(list));
+  CheckIo(DosClose(source));
 }

@@ -1,6 +1,65 @@
 #include "convert/message_areas.h"
 
-#include "driver/write_at.h"
+#include <cstddef>
 
-// Scaffolding until the conversion of this file arrives: shows the status line only.
-void ConvertMessageAreas() { WriteAt(2, 24, TextOf("Reading : MsgCFG.Dat")); }
+#include "driver/failure_rule.h"
+#include "driver/run_buffers.h"
+#include "driver/write_at.h"
+#include "platform/dos_file.h"
+#include "support/counted_text.h"
+#include "support/little_endian.h"
+
+namespace {
+
+namespace R = MessageAreaRecord;
+namespace E = LegacyMessageAreaEntry;
+
+struct Copy {
+  std::size_t source;
+  std::size_t entry;
+};
+
+constexpr Copy kAreaBytes[] = {
+    {R::AreaByte1, E::AreaByte1},
+    {R::AreaByte2, E::AreaByte2},
+    {R::AreaByte3, E::AreaByte3},
+    {R::AreaByte4, E::AreaByte4},
+};
+
+// The legacy entry keeps the record's first, second and fourth groups.
+constexpr Copy kGroups[E::GroupCount] = {
+    {R::Groups + 0 * AreaGroup::Size, E::Groups + 0 * AreaGroup::Size},
+    {R::Groups + 1 * AreaGroup::Size, E::Groups + 1 * AreaGroup::Size},
+    {R::Groups + 3 * AreaGroup::Size, E::Groups + 2 * AreaGroup::Size},
+};
+
+}  // namespace
+
+void StoreMessageAreaEntry(std::span<const std::uint8_t, MessageAreaRecord::Size> record,
+                           std::span<std::uint8_t, kMessageAreaEntrySize> entry) {
+  StoreText(entry, E::Name, E::NameCapacity, record, R::Name);
+  for (const Copy& c : kAreaBytes) PutByte(entry, c.entry, GetByte(record, c.source));
+  for (const Copy& group : kGroups) {
+    PutWord(entry, group.entry + AreaGroup::GroupWord,
+            GetWord(record, group.source + AreaGroup::GroupWord));
+    for (std::size_t j = 0; j < AreaGroup::GroupByteCount; ++j)
+      PutByte(entry, group.entry + AreaGroup::GroupBytes + j,
+              GetByte(record, group.source + AreaGroup::GroupBytes + j));
+  }
+}
+
+void ConvertMessageAreas() {
+  WriteAt(2, 24, TextOf("Reading : MsgCFG.Dat"));
+  DosFile file;
+  CheckIo(DosOpen(file, "MsgCFG.Dat"));
+  for (std::size_t number = 1; number <= MessageAreaRecord::Count; ++number) {
+    std::uint8_t* record = ObtainBuffer(MessageAreaRecord::Size);
+    // A record cut short by the end of the file keeps zeros where nothing came.
+    CheckIo(DosRead(file, std::span(record, MessageAreaRecord::Size)));
+    StoreMessageAreaEntry(
+        std::span<const std::uint8_t, MessageAreaRecord::Size>(record, MessageAreaRecord::Size),
+        LegacyConfigBytes().subspan(MessageAreaEntryOffset(number)).first<kMessageAreaEntrySize>());
+    ReleaseBuffer(record);
+  }
+  CheckIo(DosClose(file));
+}

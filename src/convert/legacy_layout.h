@@ -1,0 +1,257 @@
+// The legacy configuration record, Config.Bbs: one record of 9711 bytes (0x25EF), no
+// header and nothing after the last field. Integers are little-endian (word 16 bits,
+// long 32 bits signed) and fields follow each other with no alignment, so words and
+// longs may start at odd offsets. A text field of capacity N is a length byte and N
+// characters (N + 1 bytes); the characters after the stored length are 0, because
+// the record starts as all zeros and nothing writes outside its own field.
+//
+//   OFFSET        SIZE  REGION
+//   0    .. 1340  1341  general block, filled from the general settings
+//   1341 .. 1910   570  event table: 30 LegacyEventEntry of 19 bytes
+//   1911 .. 9710  7800  message area table: 200 LegacyMessageAreaEntry of 39 bytes
+//
+// Entry n (from 1) of each table comes from record n of its input file.
+//
+// General block. The fields have no names of their own; each is named by its kind
+// and its decimal offset.
+//
+//   OFFSET  HEX    SIZE  NAME            DESCRIPTION
+//   0       0x000     2  Word0           word
+//   2       0x002     2  Word2           word
+//   4       0x004     2  Word4           word
+//   6       0x006     2  Word6           word
+//   8       0x008    71  Text8           text, capacity 70 (at most 40 stored)
+//   79      0x04F    71  Text79          text, capacity 70 (at most 40 stored)
+//   150     0x096    41  Text150         text, capacity 40
+//   191     0x0BF    41  Text191         text, capacity 40
+//   232     0x0E8    41  Text232         text, capacity 40
+//   273     0x111    41  Text273         text, capacity 40
+//   314     0x13A    41  Text314         text, capacity 40
+//   355     0x163    67  Text355         text, capacity 66
+//   422     0x1A6    67  Text422         text, capacity 66
+//   489     0x1E9    67  Text489         text, capacity 66
+//   556     0x22C     2  Word556         word
+//   558     0x22E     2  Word558         word
+//   560     0x230     2  Word560         word
+//   562     0x232     6  TimeText562     text, capacity 5: a time of day as "hh:mm"
+//   568     0x238     6  TimeText568     text, capacity 5: "hh:mm"
+//   574     0x23E     6  TimeText574     text, capacity 5: "hh:mm"
+//   580     0x244     6  TimeText580     text, capacity 5: "hh:mm"
+//   586     0x24A     6  TimeText586     text, capacity 5: "hh:mm"
+//   592     0x250     6  TimeText592     text, capacity 5: "hh:mm"
+//   598     0x256     2  Word598         word
+//   600     0x258     2  Word600         word
+//   602     0x25A     2  Word602         word
+//   604     0x25C    10  Words604        5 words
+//   614     0x266    10  Words614        5 words
+//   624     0x270     2  Word624         word
+//   626     0x272     2  Word626         word
+//   628     0x274     2  Word628         word
+//   630     0x276     4  Bytes630        4 bytes
+//   634     0x27A    71  Text634         text, capacity 70
+//   705     0x2C1    61  Text705         text, capacity 60
+//   766     0x2FE    36  Text766         text, capacity 35
+//   802     0x322     1  Byte802         byte
+//   803     0x323     1  Byte803         byte
+//   804     0x324     1  Flag804         byte, 0 or 1
+//   805     0x325     9  Bytes805        9 bytes
+//   814     0x32E     1  Byte814         byte
+//   815     0x32F     2  Word815         word
+//   817     0x331     2  Word817         word
+//   819     0x333     2  Word819         word
+//   821     0x335     2  Word821         word
+//   823     0x337     2  Word823         word
+//   825     0x339     4  Long825         long
+//   829     0x33D     7  Bytes829        7 bytes
+//   836     0x344     4  Text836         text, capacity 3
+//   840     0x348     2  Word840         word
+//   842     0x34A    71  Text842         text, capacity 70
+//   913     0x391    71  Text913         text, capacity 70
+//   984     0x3D8     2  Word984         word, always 2
+//   986     0x3DA    41  ConnectText986  text, capacity 40, always "CONNECT 4800"
+//   1027    0x403    41  Text1027        text, capacity 40
+//   1068    0x42C    10  Words1068       5 words
+//   1078    0x436     2                  never written: 0
+//   1080    0x438    10  Words1080       5 words
+//   1090    0x442   200                  never written: 0 (1090 .. 1289)
+//   1290    0x50A     1  Byte1290        byte, always 0
+//   1291    0x50B    41  Text1291        text, capacity 40
+//   1332    0x534     2  Word1332        word, always 0
+//   1334    0x536     2  Word1334        word, always 0
+//   1336    0x538     1  Byte1336        byte
+//   1337    0x539     1  Byte1337        byte
+//   1338    0x53A     2  Word1338        word
+//   1340    0x53C     1  Byte1340        byte, always 0
+//
+// LegacyEventEntry, 19 bytes; entry n at 1341 + 19 (n - 1):
+//
+//   OFFSET  SIZE  NAME           DESCRIPTION
+//   0          1  Status         byte
+//   1          6  StartTimeText  text, capacity 5: the start time as "hh:mm"
+//   7          1  EventByte1     byte
+//   8          1  EventByte2     byte
+//   9          1  EventByte3     byte
+//   10         9  EventDateText  text, capacity 8: the event's date as "mm/dd/yy"
+//
+// LegacyMessageAreaEntry, 39 bytes; entry n at 1911 + 39 (n - 1):
+//
+//   OFFSET  SIZE  NAME       DESCRIPTION
+//   0         17  Name       text, capacity 16
+//   17         1  AreaByte1  byte
+//   18         1  AreaByte2  byte
+//   19         1  AreaByte3  byte
+//   20         1  AreaByte4  byte
+//   21        18  Groups     three AreaGroup at 21, 27 and 33
+//
+// AreaGroup, 6 bytes, of the same form in the message area record and its entry:
+//
+//   OFFSET  SIZE  NAME        DESCRIPTION
+//   0          2  GroupWord   word
+//   2          4  GroupBytes  4 bytes, indexed 1 to 4
+#pragma once
+
+#include <cstddef>
+
+#include "driver/run_buffers.h"
+
+inline constexpr std::size_t kLegacyRecordSize = kLegacyConfigSize;
+inline constexpr std::size_t kGeneralBlockOffset = 0;
+inline constexpr std::size_t kGeneralBlockSize = 1341;
+inline constexpr std::size_t kEventTableOffset = 1341;
+inline constexpr std::size_t kEventEntryCount = 30;
+inline constexpr std::size_t kEventEntrySize = 19;
+inline constexpr std::size_t kMessageAreaTableOffset = 1911;
+inline constexpr std::size_t kMessageAreaEntryCount = 200;
+inline constexpr std::size_t kMessageAreaEntrySize = 39;
+
+static_assert(kGeneralBlockOffset + kGeneralBlockSize == kEventTableOffset);
+static_assert(kEventTableOffset + kEventEntryCount * kEventEntrySize == kMessageAreaTableOffset);
+static_assert(kMessageAreaTableOffset + kMessageAreaEntryCount * kMessageAreaEntrySize ==
+              kLegacyRecordSize);
+static_assert(kLegacyRecordSize == 0x25EF);
+
+// Offsets of the general block's fields in LegacyConfig.
+namespace LegacyField {
+inline constexpr std::size_t Word0 = 0;
+inline constexpr std::size_t Word2 = 2;
+inline constexpr std::size_t Word4 = 4;
+inline constexpr std::size_t Word6 = 6;
+inline constexpr std::size_t Text8 = 8;
+inline constexpr std::size_t Text79 = 79;
+inline constexpr std::size_t Text150 = 150;
+inline constexpr std::size_t Text191 = 191;
+inline constexpr std::size_t Text232 = 232;
+inline constexpr std::size_t Text273 = 273;
+inline constexpr std::size_t Text314 = 314;
+inline constexpr std::size_t Text355 = 355;
+inline constexpr std::size_t Text422 = 422;
+inline constexpr std::size_t Text489 = 489;
+inline constexpr std::size_t Word556 = 556;
+inline constexpr std::size_t Word558 = 558;
+inline constexpr std::size_t Word560 = 560;
+inline constexpr std::size_t TimeText562 = 562;
+inline constexpr std::size_t TimeText568 = 568;
+inline constexpr std::size_t TimeText574 = 574;
+inline constexpr std::size_t TimeText580 = 580;
+inline constexpr std::size_t TimeText586 = 586;
+inline constexpr std::size_t TimeText592 = 592;
+inline constexpr std::size_t Word598 = 598;
+inline constexpr std::size_t Word600 = 600;
+inline constexpr std::size_t Word602 = 602;
+inline constexpr std::size_t Words604 = 604;
+inline constexpr std::size_t Words614 = 614;
+inline constexpr std::size_t Word624 = 624;
+inline constexpr std::size_t Word626 = 626;
+inline constexpr std::size_t Word628 = 628;
+inline constexpr std::size_t Bytes630 = 630;
+inline constexpr std::size_t Text634 = 634;
+inline constexpr std::size_t Text705 = 705;
+inline constexpr std::size_t Text766 = 766;
+inline constexpr std::size_t Byte802 = 802;
+inline constexpr std::size_t Byte803 = 803;
+inline constexpr std::size_t Flag804 = 804;
+inline constexpr std::size_t Bytes805 = 805;
+inline constexpr std::size_t Byte814 = 814;
+inline constexpr std::size_t Word815 = 815;
+inline constexpr std::size_t Word817 = 817;
+inline constexpr std::size_t Word819 = 819;
+inline constexpr std::size_t Word821 = 821;
+inline constexpr std::size_t Word823 = 823;
+inline constexpr std::size_t Long825 = 825;
+inline constexpr std::size_t Bytes829 = 829;
+inline constexpr std::size_t Text836 = 836;
+inline constexpr std::size_t Word840 = 840;
+inline constexpr std::size_t Text842 = 842;
+inline constexpr std::size_t Text913 = 913;
+inline constexpr std::size_t Word984 = 984;
+inline constexpr std::size_t ConnectText986 = 986;
+inline constexpr std::size_t Text1027 = 1027;
+inline constexpr std::size_t Words1068 = 1068;
+inline constexpr std::size_t Words1080 = 1080;
+inline constexpr std::size_t Byte1290 = 1290;
+inline constexpr std::size_t Text1291 = 1291;
+inline constexpr std::size_t Word1332 = 1332;
+inline constexpr std::size_t Word1334 = 1334;
+inline constexpr std::size_t Byte1336 = 1336;
+inline constexpr std::size_t Byte1337 = 1337;
+inline constexpr std::size_t Word1338 = 1338;
+inline constexpr std::size_t Byte1340 = 1340;
+}  // namespace LegacyField
+
+static_assert(LegacyField::TimeText562 == 0x232 && LegacyField::Flag804 == 0x324);
+static_assert(LegacyField::Long825 == 0x339 && LegacyField::Word984 == 0x3D8);
+static_assert(LegacyField::ConnectText986 == 0x3DA && LegacyField::Words1068 == 0x42C);
+static_assert(LegacyField::Byte1340 + 1 == kGeneralBlockOffset + kGeneralBlockSize);
+
+// Offsets within one entry of the event table.
+namespace LegacyEventEntry {
+inline constexpr std::size_t Status = 0;
+inline constexpr std::size_t StartTimeText = 1;
+inline constexpr std::size_t StartTimeCapacity = 5;
+inline constexpr std::size_t EventByte1 = 7;
+inline constexpr std::size_t EventByte2 = 8;
+inline constexpr std::size_t EventByte3 = 9;
+inline constexpr std::size_t EventDateText = 10;
+inline constexpr std::size_t EventDateCapacity = 8;
+}  // namespace LegacyEventEntry
+
+static_assert(LegacyEventEntry::StartTimeText + 1 + LegacyEventEntry::StartTimeCapacity ==
+              LegacyEventEntry::EventByte1);
+static_assert(LegacyEventEntry::EventDateText + 1 + LegacyEventEntry::EventDateCapacity ==
+              kEventEntrySize);
+
+// Offsets within one entry of the message area table.
+namespace LegacyMessageAreaEntry {
+inline constexpr std::size_t Name = 0;
+inline constexpr std::size_t NameCapacity = 16;
+inline constexpr std::size_t AreaByte1 = 17;
+inline constexpr std::size_t AreaByte2 = 18;
+inline constexpr std::size_t AreaByte3 = 19;
+inline constexpr std::size_t AreaByte4 = 20;
+inline constexpr std::size_t Groups = 21;
+inline constexpr std::size_t GroupCount = 3;
+}  // namespace LegacyMessageAreaEntry
+
+namespace AreaGroup {
+inline constexpr std::size_t GroupWord = 0;
+inline constexpr std::size_t GroupBytes = 2;
+inline constexpr std::size_t GroupByteCount = 4;
+inline constexpr std::size_t Size = 6;
+}  // namespace AreaGroup
+
+static_assert(LegacyMessageAreaEntry::Name + 1 + LegacyMessageAreaEntry::NameCapacity ==
+              LegacyMessageAreaEntry::AreaByte1);
+static_assert(LegacyMessageAreaEntry::Groups +
+                  LegacyMessageAreaEntry::GroupCount * AreaGroup::Size ==
+              kMessageAreaEntrySize);
+
+// Where entry `number` (from 1) of each table begins in LegacyConfig.
+constexpr std::size_t EventEntryOffset(std::size_t number) {
+  return kEventTableOffset + kEventEntrySize * (number - 1);
+}
+constexpr std::size_t MessageAreaEntryOffset(std::size_t number) {
+  return kMessageAreaTableOffset + kMessageAreaEntrySize * (number - 1);
+}
+
+static_assert(EventEntryOffset(30) == 0x764 && MessageAreaEntryOffset(1) == 0x777);
+static_assert(MessageAreaEntryOffset(200) == 9672);
