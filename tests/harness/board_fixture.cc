@@ -246,6 +246,13 @@ void WriteBoard(const std::filesystem::path& directory, const Board& board) {
   WriteFile(directory / kFileAreaFile, FileOf(board.file_areas));
 }
 
+void WriteInputs(const std::filesystem::path& directory, const InputFiles& files) {
+  if (files.general) WriteFile(directory / kGeneralSettingsFile, *files.general);
+  if (files.message_areas) WriteFile(directory / kMessageAreaFile, *files.message_areas);
+  if (files.events) WriteFile(directory / kEventFile, *files.events);
+  if (files.file_areas) WriteFile(directory / kFileAreaFile, *files.file_areas);
+}
+
 Board SampleBoard() {
   Board board;
   board

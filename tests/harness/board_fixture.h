@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,18 @@ struct Board {
 // Writes the four input files into `directory` as the board's programs write them:
 // the general record whole, each table as its full count of records.
 void WriteBoard(const std::filesystem::path& directory, const Board& board);
+
+// The four input files as bytes, for shapes a board never writes (short, long,
+// empty); a file left as nullopt is not written at all. All four are present and
+// empty by default.
+struct InputFiles {
+  std::optional<std::vector<std::uint8_t>> general = std::vector<std::uint8_t>{};
+  std::optional<std::vector<std::uint8_t>> message_areas = std::vector<std::uint8_t>{};
+  std::optional<std::vector<std::uint8_t>> events = std::vector<std::uint8_t>{};
+  std::optional<std::vector<std::uint8_t>> file_areas = std::vector<std::uint8_t>{};
+};
+
+void WriteInputs(const std::filesystem::path& directory, const InputFiles& files);
 
 // A small board with every converted field of the general record set, three
 // message areas, four events and five file areas, one of them too short a name to
