@@ -34,6 +34,8 @@ const DateCase kDateCases[] = {
 
 class EventDate : public testing::TestWithParam<DateCase> {};
 
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
+
 TEST_P(EventDate, TextFitsTheEntry) {
   CountedText text = EventDateText(GetParam().day_number);
   EXPECT_EQ(ViewOf(text), GetParam().text);
@@ -86,6 +88,8 @@ const EntryCase kEntryCases[] = {
 };
 
 class EventEntries : public testing::TestWithParam<EntryCase> {};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(EventEntries, FieldByField) {
   std::vector<std::uint8_t> record = fixture::RecordOf(GetParam().event);
@@ -158,6 +162,8 @@ const FileShape kFileShapes[] = {
 };
 
 class EventFile : public testing::TestWithParam<FileShape> {};
+
+void PrintTo(const FileShape& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(EventFile, RunFillsTheEventTable) {
   ScratchDir dir;

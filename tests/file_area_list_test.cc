@@ -137,6 +137,8 @@ const ListCase kListCases[] = {
 
 class FileAreaList : public testing::TestWithParam<ListCase> {};
 
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
 TEST_P(FileAreaList, RunWritesTheListedLines) {
   ScratchDir dir;
   fixture::WriteInputs(dir.path(), {.file_areas = GetParam().file()});

@@ -143,6 +143,8 @@ const GeneralCase kGeneralCases[] = {
 
 class GeneralSettingsRules : public testing::TestWithParam<GeneralCase> {};
 
+void PrintTo(const GeneralCase& c, std::ostream* os) { *os << c.name; }
+
 TEST_P(GeneralSettingsRules, StoreTheGeneralBlockAndNothingElse) {
   NamedRecord general(fixture::kGeneralRecordSize);
   GetParam().input(general);
@@ -174,6 +176,8 @@ const TextRule kTextRules[] = {
 };
 
 class GeneralSettingsTexts : public testing::TestWithParam<TextRule> {};
+
+void PrintTo(const TextRule& c, std::ostream* os) { *os << c.source; }
 
 TEST_P(GeneralSettingsTexts, LengthByteAboveCapacityStoresTheCapacity) {
   const TextRule& rule = GetParam();
@@ -234,6 +238,8 @@ const NeverRead kNeverRead[] = {
 
 class GeneralSettingsNeverRead : public testing::TestWithParam<NeverRead> {};
 
+void PrintTo(const NeverRead& c, std::ostream* os) { *os << c.name; }
+
 TEST_P(GeneralSettingsNeverRead, BytesChangeNothing) {
   NamedRecord general(fixture::kGeneralRecordSize);
   for (std::size_t offset = GetParam().first; offset <= GetParam().last; ++offset)
@@ -293,6 +299,8 @@ const FileShape kFileShapes[] = {
 };
 
 class GeneralSettingsFile : public testing::TestWithParam<FileShape> {};
+
+void PrintTo(const FileShape& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(GeneralSettingsFile, RunReadsAtMostOneRecord) {
   ScratchDir dir;

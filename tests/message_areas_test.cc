@@ -114,6 +114,8 @@ const EntryCase kEntryCases[] = {
 
 class MessageAreaEntries : public testing::TestWithParam<EntryCase> {};
 
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
 TEST_P(MessageAreaEntries, FieldByField) {
   NamedRecord expected(fixture::kLegacyConfigSize);
   fixture::PutMessageAreaEntry(expected, 1, GetParam().expected);
@@ -174,6 +176,8 @@ const FileShape kFileShapes[] = {
 };
 
 class MessageAreaFile : public testing::TestWithParam<FileShape> {};
+
+void PrintTo(const FileShape& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(MessageAreaFile, RunConvertsTwoHundredRecords) {
   ScratchDir dir;

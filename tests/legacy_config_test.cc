@@ -1,0 +1,213 @@
+// Config.Bbs as the writer leaves it on disk: always 9711 bytes, an old file
+// replaced only once the new one is complete, and every way the write can fail
+// leaving the old file as it was.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "harness/board_fixture.h"
+#include "harness/legacy_expectation.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534",
+                                            "--clear-groups"};
+
+RunOptions Wrapped(const std::vector<std::string>& wrapper) {
+  RunOptions options;
+  options.wrapper = wrapper;
+  return options;
+}
+
+// A board of one listed file area, its input files open to every user.
+void WriteSmallBoard(const fs::path& directory) {
+  fixture::WriteInputs(
+      directory, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
+  for (const char* name : {fixture::kGeneralSettingsFile, fixture::kMessageAreaFile,
+                           fixture::kEventFile, fixture::kFileAreaFile})
+    fs::permissions(directory / name, fs::perms(0666));
+}
+
+// The path is measured as C:\UP\ (6) before its backslash goes: four spaces.
+const std::string kSmallList = "C:\\UP    7   Uploads\r\n";
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+void ExpectNewConfig(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+  EXPECT_EQ(fixture::Differences(fixture::ConfigOfZeroBoard(true), bytes), "") << path;
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+TEST(LegacyConfigFile, LongerOldFileIsReplacedWhole) {
+  ScratchDir dir;
+  WriteSmallBoard(dir.path());
+  dir.Write(fixture::kLegacyConfigFile, std::vector<std::uint8_t>(12000, 0xEE));
+
+  RunResult run = RunRevertor(dir.path());
+
+  ASSERT_EQ(run.exit_status, 0) << run.output;
+  ExpectNewConfig(dir / fixture::kLegacyConfigFile);
+}
+
+// The replacement keeps the old file's permission bits and owner; a new file gets
+// the usual ones.
+TEST(LegacyConfigFile, ReplacementKeepsModeAndOwner) {
+  ScratchDir dir;
+  WriteSmallBoard(dir.path());
+  dir.Write(fixture::kLegacyConfigFile, "old");
+  chmod((dir / fixture::kLegacyConfigFile).c_str(), 0640);
+  ASSERT_EQ(chown((dir / fixture::kLegacyConfigFile).c_str(), kNobody, kNobody), 0);
+
+  RunResult run = RunRevertor(dir.path());
+
+  ASSERT_EQ(run.exit_status, 0) << run.output;
+  ExpectNewConfig(dir / fixture::kLegacyConfigFile);
+  EXPECT_EQ(ModeOf(dir / fixture::kLegacyConfigFile), 0640u);
+  struct stat info {};
+  stat((dir / fixture::kLegacyConfigFile).c_str(), &info);
+  EXPECT_EQ(info.st_uid, kNobody);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(ModeOf(dir / fixture::kControlFile), 0666u & ~mask);
+}
+
+TEST(LegacyConfigFile, SymbolicLinkSurvivesAndItsFileIsReplaced) {
+  ScratchDir dir;
+  WriteSmallBoard(dir.path());
+  fs::create_directory(dir / "store");
+  dir.Write("store/legacy.bin", "old");
+  fs::create_symlink("store/legacy.bin", dir / fixture::kLegacyConfigFile);
+
+  RunResult run = RunRevertor(dir.path());
+
+  ASSERT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_TRUE(fs::is_symlink(dir / fixture::kLegacyConfigFile));
+  ExpectNewConfig(dir / "store/legacy.bin");
+  EXPECT_EQ(fs::directory_iterator(dir / "store")->path().filename(), "legacy.bin");
+}
+
+// A file with a second name is written in place, so both names see the new record.
+TEST(LegacyConfigFile, HardLinkedFileIsWrittenInPlace) {
+  ScratchDir dir;
+  WriteSmallBoard(dir.path());
+  dir.Write(fixture::kLegacyConfigFile, std::vector<std::uint8_t>(12000, 0xEE));
+  fs::create_hard_link(dir / fixture::kLegacyConfigFile, dir / "Backup.Bbs");
+
+  RunResult run = RunRevertor(dir.path());
+
+  ASSERT_EQ(run.exit_status, 0) << run.output;
+  ExpectNewConfig(dir / fixture::kLegacyConfigFile);
+  ExpectNewConfig(dir / "Backup.Bbs");
+  EXPECT_EQ(fs::hard_link_count(dir / "Backup.Bbs"), 2u);
+}
+
+// Where no temporary file can be made but the files may be written, both products
+// are written in place.
+TEST(LegacyConfigFile, UnwritableDirectoryWithWritableFilesIsWrittenInPlace) {
+  ScratchDir dir;
+  fs::path board = dir / "board";
+  fs::create_directory(board);
+  WriteSmallBoard(board);
+  fixture::WriteFile(board / fixture::kLegacyConfigFile, Bytes("old config"));
+  fixture::WriteFile(board / fixture::kControlFile, Bytes("old list"));
+  fs::permissions(board / fixture::kLegacyConfigFile, fs::perms(0666));
+  fs::permissions(board / fixture::kControlFile, fs::perms(0666));
+  fs::permissions(board, fs::perms(0755));
+
+  RunResult run = RunRevertor(board, Wrapped(kAsNobody));
+
+  ASSERT_EQ(run.exit_status, 0) << run.output;
+  ExpectNewConfig(board / fixture::kLegacyConfigFile);
+  std::ifstream list(board / fixture::kControlFile, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), kSmallList);
+}
+
+// A write of Config.Bbs that fails: the run ends at the writer with the code, the
+// list is already written, the old file stays as it was, and nothing temporary is
+// left in the directory.
+struct WriteFault {
+  const char* name;
+  std::function<void(const ScratchDir&)> prepare;
+  std::vector<std::string> wrapper;
+  int code;
+};
+
+void OldConfig(const ScratchDir& dir, mode_t mode) {
+  dir.Write(fixture::kLegacyConfigFile, "old config");
+  chmod((dir / fixture::kLegacyConfigFile).c_str(), mode);
+}
+
+const WriteFault kWriteFaults[] = {
+    // Root-owned and not writable by others: read-only to the unprivileged user.
+    {"ReadOnlyByPermissionForAnUnprivilegedUser", [](const ScratchDir& d) { OldConfig(d, 0644); },
+     kAsNobody, 5},
+    // Read-only by its mode, for every user, root included.
+    {"ReadOnlyByMode", [](const ScratchDir& d) { OldConfig(d, 0444); }, {}, 5},
+    {"DirectoryOfThatName",
+     [](const ScratchDir& d) { fs::create_directory(d / fixture::kLegacyConfigFile); },
+     {},
+     5},
+    // The file size limit cuts the 9711-byte write short; SIGXFSZ is ignored, so
+    // the write reports it.
+    {"CutShortByTheFileSizeLimit",
+     [](const ScratchDir& d) { OldConfig(d, 0644); },
+     {"prlimit", "--fsize=4096", "--", "env", "--ignore-signal=XFSZ"},
+     101},
+};
+
+class LegacyConfigFaults : public testing::TestWithParam<WriteFault> {};
+
+void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(LegacyConfigFaults, OldFileStaysAndNothingTemporaryIsLeft) {
+  ScratchDir dir;
+  WriteSmallBoard(dir.path());
+  GetParam().prepare(dir);
+  bool old_file = fs::is_regular_file(dir / fixture::kLegacyConfigFile);
+
+  RunResult run = RunRevertor(dir.path(), Wrapped(GetParam().wrapper));
+
+  EXPECT_EQ(run.exit_status, GetParam().code) << run.output;
+  std::vector<std::string> transcript = LinesOf(run.output);
+  ASSERT_GE(transcript.size(), 2u) << run.output;
+  EXPECT_EQ(transcript[transcript.size() - 2], "Writting : Config.Bbs");
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", GetParam().code);
+  EXPECT_EQ(transcript.back().rfind(prefix, 0), 0u) << transcript.back();
+
+  if (old_file)
+    EXPECT_EQ(dir.Read(fixture::kLegacyConfigFile), Bytes("old config"));
+  else
+    EXPECT_TRUE(fs::is_directory(dir / fixture::kLegacyConfigFile));
+  EXPECT_EQ(dir.Read(fixture::kControlFile), Bytes(kSmallList));
+  EXPECT_EQ(dir.Entries(),
+            (std::vector<std::string>{"Config.BBs", "EventCFG.Dat", "FileCFG.Dat", "MsgCFG.Dat",
+                                      "TarvaCFG.Dat", "Varnolek.Ctl"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LegacyConfigFaults, testing::ValuesIn(kWriteFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
