@@ -221,7 +221,7 @@ TEST(FileAreaListFaults, ListCutShortByTheFileSizeLimitEndsTheRunWith101) {
   dir.Write(fixture::kControlFile, "old\r\n");
 
   RunOptions limited;
-  limited.wrapper = {"prlimit", "--fsize=8192", "--", "env", "--ignore-signal=XFSZ"};
+  limited.wrapper = {"prlimit", "--fsize=8192"};
   ExpectOldListKept(dir, RunRevertor(dir.path(), limited), 101);
 }
 

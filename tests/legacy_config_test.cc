@@ -144,9 +144,10 @@ TEST(LegacyConfigFile, UnwritableDirectoryWithWritableFilesIsWrittenInPlace) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), kSmallList);
 }
 
-// A write of Config.Bbs that fails: the run ends at the writer with the code, the
-// list is already written, the old file stays as it was, and nothing temporary is
-// left in the directory.
+// A write of Config.Bbs that fails on a whole board: the run ends at the writer
+// with the code, the list written just before it stays written, the old record
+// stays as it was, and nothing temporary is left in the directory. (A read-only
+// mode and a directory of that name are covered with the run's other failures.)
 struct WriteFault {
   const char* name;
   std::function<void(const ScratchDir&)> prepare;
@@ -163,17 +164,11 @@ const WriteFault kWriteFaults[] = {
     // Root-owned and not writable by others: read-only to the unprivileged user.
     {"ReadOnlyByPermissionForAnUnprivilegedUser", [](const ScratchDir& d) { OldConfig(d, 0644); },
      kAsNobody, 5},
-    // Read-only by its mode, for every user, root included.
-    {"ReadOnlyByMode", [](const ScratchDir& d) { OldConfig(d, 0444); }, {}, 5},
-    {"DirectoryOfThatName",
-     [](const ScratchDir& d) { fs::create_directory(d / fixture::kLegacyConfigFile); },
-     {},
-     5},
-    // The file size limit cuts the 9711-byte write short; SIGXFSZ is ignored, so
-    // the write reports it.
+    // The file size limit cuts the 9711-byte write short; the run ignores SIGXFSZ,
+    // so the write reports it.
     {"CutShortByTheFileSizeLimit",
      [](const ScratchDir& d) { OldConfig(d, 0644); },
-     {"prlimit", "--fsize=4096", "--", "env", "--ignore-signal=XFSZ"},
+     {"prlimit", "--fsize=4096"},
      101},
 };
 
@@ -185,7 +180,6 @@ TEST_P(LegacyConfigFaults, OldFileStaysAndNothingTemporaryIsLeft) {
   ScratchDir dir;
   WriteSmallBoard(dir.path());
   GetParam().prepare(dir);
-  bool old_file = fs::is_regular_file(dir / fixture::kLegacyConfigFile);
 
   RunResult run = RunRevertor(dir.path(), Wrapped(GetParam().wrapper));
 
@@ -197,10 +191,7 @@ TEST_P(LegacyConfigFaults, OldFileStaysAndNothingTemporaryIsLeft) {
   std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", GetParam().code);
   EXPECT_EQ(transcript.back().rfind(prefix, 0), 0u) << transcript.back();
 
-  if (old_file)
-    EXPECT_EQ(dir.Read(fixture::kLegacyConfigFile), Bytes("old config"));
-  else
-    EXPECT_TRUE(fs::is_directory(dir / fixture::kLegacyConfigFile));
+  EXPECT_EQ(dir.Read(fixture::kLegacyConfigFile), Bytes("old config"));
   EXPECT_EQ(dir.Read(fixture::kControlFile), Bytes(kSmallList));
   EXPECT_EQ(dir.Entries(),
             (std::vector<std::string>{"Config.BBs", "EventCFG.Dat", "FileCFG.Dat", "MsgCFG.Dat",
