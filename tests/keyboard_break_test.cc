@@ -83,7 +83,7 @@ TEST_P(KeyboardBreak, ShowsCtrlCAfterTheLastTextAndEndsWith255) {
   EXPECT_EQ(screen.Row(25), RowWith(1, ""));
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_EQ(screen.CursorRow(), 25);
-  EXPECT_EQ(SettingsDifference(run.before, run.after), "");
+  EXPECT_EQ(NotGivenBack(run), "");
   EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path()), c.written), "");
 }
 
@@ -125,8 +125,7 @@ TEST_P(TerminationSignal, GivesTheTerminalBack) {
 
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.signal_number, GetParam());
-  EXPECT_EQ(SettingsDifference(run.before, run.after), "");
-  EXPECT_EQ(run.raw.substr(run.raw.size() - 4), "\x1b[0m") << "attributes not reset";
+  EXPECT_EQ(NotGivenBack(run), "");
   EXPECT_EQ(run.raw.find("^C"), std::string::npos);
   TerminalScreen screen(run.raw);
   EXPECT_EQ(screen.Row(24), RowWith(2, kReadingGeneral));

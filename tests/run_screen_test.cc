@@ -50,10 +50,6 @@ std::vector<std::string> StatusRows(const std::vector<std::string>& texts) {
   return rows;
 }
 
-void ExpectSettingsGivenBack(const PtyRun& run) {
-  EXPECT_EQ(SettingsDifference(run.before, run.after), "");
-}
-
 // The parameters of every colour or attribute sequence (SGR) in the output, in order.
 std::vector<std::string> AttributeSequences(const std::string& raw) {
   std::vector<std::string> found;
@@ -88,11 +84,10 @@ TEST(RunScreen, FinishedRunShowsEachStepOnRow24AndEndsBelowIt) {
   ExpectBrightWhiteOnBlack(screen, 21, 12, 11 + static_cast<int>(kCreditText.size()));
   // The cleared status row takes the colours current when it was cleared.
   ExpectBrightWhiteOnBlack(screen, 24, 1, 80);
-  ExpectSettingsGivenBack(run);
+  EXPECT_EQ(NotGivenBack(run), "");
   // Bright white on black, set once more at the end, then reset as the terminal is
   // given back.
   EXPECT_EQ(AttributeSequences(run.raw), (std::vector<std::string>{"97", "40", "97", "40", "0"}));
-  EXPECT_EQ(run.raw.substr(run.raw.size() - 4), "\x1b[0m");
 }
 
 // The clear comes before any colour is set, so the blank screen keeps the
@@ -144,7 +139,7 @@ TEST_P(AbortScreen, LeavesTheMessageAndTheCursorAfterIt) {
   EXPECT_EQ(screen.CursorColumn(), 2 + static_cast<int>(c.status_lines.back().size()));
   EXPECT_EQ(screen.CursorRow(), 24);
   ExpectBrightWhiteOnBlack(screen, 24, 2, 1 + static_cast<int>(c.status_lines.back().size()));
-  ExpectSettingsGivenBack(run);
+  EXPECT_EQ(NotGivenBack(run), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(RunScreen, AbortScreen, testing::ValuesIn(kAbortCases),
@@ -192,7 +187,7 @@ TEST(RunScreen, FailureMessageFollowsTheLastStatusText) {
   ExpectBrightWhiteOnBlack(screen, 24, 2, 1 + static_cast<int>(kWritingConfig.size()) + 31);
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_EQ(screen.CursorRow(), 25);
-  ExpectSettingsGivenBack(run);
+  EXPECT_EQ(NotGivenBack(run), "");
 }
 
 // The first buffer request refused: the last text written was the credit text.
@@ -215,7 +210,7 @@ TEST(RunScreen, MemoryFailureMessageFollowsTheCreditText) {
   ExpectOtherRowsBlank(screen);
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_EQ(screen.CursorRow(), 22);
-  ExpectSettingsGivenBack(run);
+  EXPECT_EQ(NotGivenBack(run), "");
 }
 
 // While the run owns the terminal, typed keys are not echoed onto the layout and the
@@ -238,7 +233,7 @@ TEST(RunScreen, TypedKeysAreNotEchoedAndReachTheShellAfterTheRun) {
   EXPECT_NE(run.during.c_lflag & ICANON, 0u);
   EXPECT_NE(run.during.c_lflag & ISIG, 0u);
   EXPECT_NE(run.during.c_oflag & OPOST, 0u);
-  ExpectSettingsGivenBack(run);
+  EXPECT_EQ(NotGivenBack(run), "");
 }
 
 // A terminal that reports no size is taken as 80 x 25.
@@ -287,7 +282,7 @@ TEST_P(PlainTerminal, GetsThePlainTranscript) {
   EXPECT_EQ(run.raw, kBannerText + "\r\n" + kCreditText + "\r\n" + kReadingGeneral + "\r\n" +
                          kMissingMessages + "\r\n");
   EXPECT_EQ(SettingsDifference(run.before, run.during), "");
-  ExpectSettingsGivenBack(run);
+  EXPECT_EQ(NotGivenBack(run), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(RunScreen, PlainTerminal, testing::Values("dumb", ""),

@@ -280,3 +280,14 @@ std::string SettingsDifference(const termios& a, const termios& b) {
   if (cfgetispeed(&a) != cfgetispeed(&b) || cfgetospeed(&a) != cfgetospeed(&b)) out << "speed; ";
   return out.str();
 }
+
+std::string NotGivenBack(const PtyRun& run) {
+  std::string problems;
+  std::string settings = SettingsDifference(run.before, run.after);
+  if (!settings.empty()) problems += "settings differ: " + settings;
+  constexpr std::string_view kReset = "\x1b[0m";
+  bool drew = run.raw.find("\x1b[") != std::string::npos;
+  if (drew && !std::string_view(run.raw).ends_with(kReset))
+    problems += "attributes not reset at the end";
+  return problems;
+}

@@ -124,3 +124,8 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
 
 // Empty when `a` and `b` are the same terminal settings, otherwise which fields differ.
 std::string SettingsDifference(const termios& a, const termios& b);
+
+// Empty when the run gave the terminal back: its settings as they were before the
+// run and, if the run drew on the screen, its attributes reset by the last bytes it
+// wrote. Otherwise what was not given back.
+std::string NotGivenBack(const PtyRun& run);
