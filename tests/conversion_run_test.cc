@@ -110,9 +110,7 @@ TEST_P(PresenceTable, ShowsItsStatusLinesAndWritesOnlyWhatItShould) {
   DirectoryState after = StateOf(dir.path());
   std::vector<std::string> written;
   if (c.finished) written.push_back(kNewConfig);
-  // The control file is written by the file area list; until its records are
-  // converted, the run only reports the step.
-  if (lists_file_areas && after.count("Varnolek.Ctl")) written.push_back("Varnolek.Ctl");
+  if (c.finished && lists_file_areas) written.push_back("Varnolek.Ctl");
   EXPECT_EQ(UnexpectedChanges(before, after, written), "");
 
   if (c.finished && after.count(kNewConfig)) {
@@ -142,9 +140,7 @@ TEST(ConversionRun, FindsInputFilesInAnyLetterCase) {
             Transcript({kReadingGeneral, kReadingMessages, kReadingEvents, kReadingFileAreas,
                         kWritingControlFile, kWritingConfig}));
   DirectoryState after = StateOf(dir.path());
-  std::vector<std::string> written = {kNewConfig};
-  if (after.count("Varnolek.Ctl")) written.push_back("Varnolek.Ctl");
-  EXPECT_EQ(UnexpectedChanges(before, after, written), "");
+  EXPECT_EQ(UnexpectedChanges(before, after, {kNewConfig, "Varnolek.Ctl"}), "");
 }
 
 // An old legacy record in another letter case is the file replaced, under its own

@@ -44,6 +44,64 @@ const std::vector<std::string> kUpToTheLegacyRecord = {
     kBannerText,    kCreditText,       kReadingGeneral, kReadingMessages,
     kMissingEvents, kMissingFileAreas, kWritingConfig};
 
+// An input file that is present but cannot be opened for reading and writing ends
+// the run at its step, before anything is written; old products stay as they were.
+struct BlockedInputCase {
+  const char* name;
+  const char* file;
+  const char* blocked_as;  // "directory", "read-only" or "root's"
+  std::vector<std::string> texts;
+};
+
+const BlockedInputCase kBlockedInputCases[] = {
+    {"GeneralSettingsReadOnlyByMode",
+     "TarvaCFG.Dat",
+     "read-only",
+     {kBannerText, kCreditText, kReadingGeneral}},
+    {"GeneralSettingsDeniedToTheUser",
+     "TarvaCFG.Dat",
+     "root's",
+     {kBannerText, kCreditText, kReadingGeneral}},
+    {"MessageAreasDirectory",
+     "MsgCFG.Dat",
+     "directory",
+     {kBannerText, kCreditText, kReadingGeneral, kReadingMessages}},
+    {"EventsReadOnlyByMode",
+     "EventCFG.Dat",
+     "read-only",
+     {kBannerText, kCreditText, kReadingGeneral, kReadingMessages, kReadingEvents}},
+};
+
+class BlockedInput : public testing::TestWithParam<BlockedInputCase> {};
+
+TEST_P(BlockedInput, EndsWithAccessDeniedBeforeAnythingIsWritten) {
+  const BlockedInputCase& c = GetParam();
+  const std::string blocked_as = c.blocked_as;
+  ScratchDir dir;
+  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"}) {
+    if (input == std::string(c.file) && blocked_as == "directory") {
+      std::filesystem::create_directory(dir / input);
+      continue;
+    }
+    dir.Write(input, "");
+    auto mode = input != std::string(c.file) ? 0666 : blocked_as == "read-only" ? 0444 : 0644;
+    std::filesystem::permissions(dir / input, std::filesystem::perms(mode));
+  }
+  dir.Write("Config.Bbs", "old legacy record\r\n");
+  dir.Write("Varnolek.Ctl", "old control file\r\n");
+  DirectoryState before = StateOf(dir.path());
+
+  RunOptions options;
+  if (blocked_as == "root's") options.wrapper = kUnprivileged;
+  RunResult run = RunRevertor(dir.path(), options);
+
+  ExpectFailureAfter(run, 5, c.texts);
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunFailures, BlockedInput, testing::ValuesIn(kBlockedInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A legacy record left by an earlier run that this run may not replace.
 struct BlockedConfigCase {
   const char* name;
