@@ -10,9 +10,9 @@
 
 // Locations made as if in other source files, by #line at the end of this file.
 namespace elsewhere {
-std::source_location InWriteAtLine77();
-std::source_location InWriteAtLine77OfAnotherCheckout();
-std::source_location AtLine2748();
+CallSite InWriteAtLine77();
+CallSite InWriteAtLine77OfAnotherCheckout();
+CallSite AtLine2748();
 }  // namespace elsewhere
 
 namespace {
@@ -30,8 +30,8 @@ std::string Hex4(unsigned value) {
 TEST(FailureRule, LocationIsTheFileNumberAndTheLineInUpperCaseHex) {
   EXPECT_EQ(LocationOf(InWriteAtLine77()), Hex4(FileNumberOf("write_at.cc")) + ":004D");
   EXPECT_EQ(LocationOf(AtLine2748()).substr(4), ":0ABC");
-  EXPECT_TRUE(std::regex_match(LocationOf(std::source_location::current()),
-                               std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
+  EXPECT_TRUE(
+      std::regex_match(LocationOf(CallSite::Current()), std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
 }
 
 // The number does not depend on where the sources were built.
@@ -74,7 +74,7 @@ class RuntimeErrorMessageFor : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(RuntimeErrorMessageFor, HasThreeDigitsTheLocationAndALineEnd) {
   const MessageCase& c = GetParam();
-  std::source_location where = InWriteAtLine77();
+  CallSite where = InWriteAtLine77();
   EXPECT_EQ(RuntimeErrorMessage(c.code, where),
             std::string("Runtime error ") + c.digits + " at " + LocationOf(where) + ".\r\n");
 }
@@ -87,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(FailureRule, RuntimeErrorMessageFor, testing::ValuesIn(
 // Nothing below this point may use the real file name or line of this file.
 namespace elsewhere {
 #line 77 "/home/builder/revertor/src/driver/write_at.cc"
-std::source_location InWriteAtLine77() { return std::source_location::current(); }
+CallSite InWriteAtLine77() { return CallSite::Current(); }
 #line 77 "elsewhere/driver/write_at.cc"
-std::source_location InWriteAtLine77OfAnotherCheckout() { return std::source_location::current(); }
+CallSite InWriteAtLine77OfAnotherCheckout() { return CallSite::Current(); }
 #line 2748 "failure_rule_test.cc"
-std::source_location AtLine2748() { return std::source_location::current(); }
+CallSite AtLine2748() { return CallSite::Current(); }
 }  // namespace elsewhere

@@ -19,20 +19,20 @@ std::uint16_t FileNumberOf(std::string_view path) {
   return static_cast<std::uint16_t>(hash ^ hash >> 16);
 }
 
-std::string LocationOf(std::source_location where) {
+std::string LocationOf(CallSite where) {
   char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", FileNumberOf(where.file_name()),
                 static_cast<unsigned>(where.line() & 0xFFFF));
   return text;
 }
 
-std::string RuntimeErrorMessage(DosError code, std::source_location where) {
+std::string RuntimeErrorMessage(DosError code, CallSite where) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%03d", code);
   return "Runtime error " + std::string(digits) + " at " + LocationOf(where) + ".\r\n";
 }
 
-void EndWithRuntimeError(DosError code, std::source_location where) {
+void EndWithRuntimeError(DosError code, CallSite where) {
   AbandonCreatedFiles();
   std::string message = RuntimeErrorMessage(code, where);
   (void)!write(STDOUT_FILENO, message.data(), message.size());

@@ -10,18 +10,17 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
+#include "driver/call_site.h"
 #include "platform/dos_errors.h"
 
 // Ends the run with run-time error `code`, found by the check at `where`.
-[[noreturn]] void EndWithRuntimeError(DosError code, std::source_location where);
+[[noreturn]] void EndWithRuntimeError(DosError code, CallSite where);
 
 // The check that follows every file operation and console write.
-inline void CheckIo(DosError result,
-                    std::source_location where = std::source_location::current()) {
+inline void CheckIo(DosError result, CallSite where = CallSite::Current()) {
   if (result != kDosOk) EndWithRuntimeError(result, where);
 }
 
@@ -30,7 +29,7 @@ inline void CheckIo(DosError result,
 std::uint16_t FileNumberOf(std::string_view path);
 
 // "FFFF:LLLL": the source file's number (a hash of its base name) and the line.
-std::string LocationOf(std::source_location where);
+std::string LocationOf(CallSite where);
 
 // The whole message for `code` found at `where`, line end included.
-std::string RuntimeErrorMessage(DosError code, std::source_location where);
+std::string RuntimeErrorMessage(DosError code, CallSite where);

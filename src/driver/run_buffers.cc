@@ -8,7 +8,7 @@
 std::uint8_t* GeneralRecord = nullptr;
 std::uint8_t* LegacyConfig = nullptr;
 
-std::uint8_t* ObtainBuffer(std::size_t size, std::source_location where) {
+std::uint8_t* ObtainBuffer(std::size_t size, CallSite where) {
   std::uint8_t* block = HostAllocate(size);
   if (block == nullptr) EndWithRuntimeError(kDosOutOfMemory, where);
   std::memset(block, 0, size);

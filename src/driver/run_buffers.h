@@ -4,8 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <span>
+
+#include "driver/call_site.h"
 
 inline constexpr std::size_t kGeneralRecordSize = 2084;
 inline constexpr std::size_t kLegacyConfigSize = 9711;
@@ -24,7 +25,6 @@ inline std::span<std::uint8_t, kLegacyConfigSize> LegacyConfigBytes() {
 
 // A block of `size` bytes filled with zeros; a request that cannot be met ends the
 // run with run-time error 203, located at the caller.
-std::uint8_t* ObtainBuffer(std::size_t size,
-                           std::source_location where = std::source_location::current());
+std::uint8_t* ObtainBuffer(std::size_t size, CallSite where = CallSite::Current());
 
 void ReleaseBuffer(std::uint8_t* block);

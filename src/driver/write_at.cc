@@ -4,8 +4,7 @@
 #include "platform/clock_and_break.h"
 #include "platform/console.h"
 
-void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text,
-             std::source_location where) {
+void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text, CallSite where) {
   ConsoleGoTo(column, row);
   ConsoleClearToEndOfRow();
   // The location of a failed write names the WriteAt call that asked for it.

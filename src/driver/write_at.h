@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
+#include "driver/call_site.h"
 #include "support/counted_text.h"
 
 // Moves the cursor to `column`, `row` (a position outside the screen leaves it where
@@ -11,4 +11,4 @@
 // there; the cursor ends just after it. The write is checked by the failure rule,
 // and a keyboard break typed before it is acted on once it has reached the screen.
 void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text,
-             std::source_location where = std::source_location::current());
+             CallSite where = CallSite::Current());
