@@ -38,6 +38,11 @@ void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,
             EventDateText(GetLong(record, R::EventDate)));
 }
 
+void StoreEvent(std::size_t number, std::span<const std::uint8_t, EventRecord::Size> record) {
+  StoreEventEntry(record,
+                  LegacyConfigBytes().subspan(EventEntryOffset(number)).first<kEventEntrySize>());
+}
+
 void ConvertEvents() {
   WriteAt(2, 24, TextOf("Reading : EventCFG.Dat"));
   DosFile file;
@@ -46,8 +51,7 @@ void ConvertEvents() {
     std::uint8_t* record = ObtainBuffer(EventRecord::Size);
     // A record cut short by the end of the file keeps zeros where nothing came.
     CheckIo(DosRead(file, std::span(record, EventRecord::Size)));
-    StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size>(record, EventRecord::Size),
-                    LegacyConfigBytes().subspan(EventEntryOffset(number)).first<kEventEntrySize>());
+    StoreEvent(number, std::span<const std::uint8_t, EventRecord::Size>(record, EventRecord::Size));
     ReleaseBuffer(record);
   }
   CheckIo(DosClose(file));

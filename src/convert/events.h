@@ -2,6 +2,7 @@
 // (offsets 1341 .. 1910) of the run's LegacyConfig buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -25,3 +26,7 @@ CountedText EventDateText(std::int32_t day_number);
 // time as "hh:mm", the three event bytes and the date text.
 void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,
                      std::span<std::uint8_t, kEventEntrySize> entry);
+
+// Fills entry `number` (1 to 30) of the event table of the run's LegacyConfig buffer
+// from record `number`, once it has been read; no file is touched.
+void StoreEvent(std::size_t number, std::span<const std::uint8_t, EventRecord::Size> record);

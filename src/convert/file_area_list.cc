@@ -15,13 +15,11 @@
 #include "support/number_text.h"
 #include "support/pad_text.h"
 
+std::uint8_t* FileAreaRecords[FileAreaRecord::Count];
+
 namespace {
 
 namespace R = FileAreaRecord;
-
-// The records, each in a buffer of its own, from the first read until the list is
-// written.
-std::uint8_t* FileAreaRecords[R::Count];
 
 // The widths of the first and the number column, measured over every record.
 std::int16_t LongestPath;
@@ -75,23 +73,31 @@ void WriteLine(DosFile& list, std::size_t index) {
 
 }  // namespace
 
+void MeasureFileAreas() {
+  LongestPath = 1;
+  WidestNumber = 1;
+  for (std::size_t index = 0; index < R::Count; ++index) Measure(index);
+}
+
+void WriteFileAreaLines(DosFile& list) {
+  for (std::size_t index = 0; index < R::Count; ++index) WriteLine(list, index);
+}
+
 void ListFileAreas() {
   WriteAt(2, 24, TextOf("Reading : FileCFG.Dat"));
   DosFile source;
   CheckIo(DosOpen(source, "FileCFG.Dat"));
-  LongestPath = 1;
-  WidestNumber = 1;
   for (std::size_t index = 0; index < R::Count; ++index) {
     FileAreaRecords[index] = ObtainBuffer(R::Size);
     // A record cut short by the end of the file keeps zeros where nothing came.
     CheckIo(DosRead(source, std::span(FileAreaRecords[index], R::Size)));
-    Measure(index);
   }
+  MeasureFileAreas();
 
   WriteAt(2, 24, TextOf("Writting : Varnolek.Ctl"));
   DosFile list;
   CheckIo(DosCreate(list, "Varnolek.Ctl"));
-  for (std::size_t index = 0; index < R::Count; ++index) WriteLine(list, index);
+  WriteFileAreaLines(list);
   for (std::uint8_t*& record : FileAreaRecords) {
     ReleaseBuffer(record);
     record = nullptr;

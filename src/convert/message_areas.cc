@@ -48,6 +48,13 @@ void StoreMessageAreaEntry(std::span<const std::uint8_t, MessageAreaRecord::Size
   }
 }
 
+void StoreMessageArea(std::size_t number,
+                      std::span<const std::uint8_t, MessageAreaRecord::Size> record) {
+  StoreMessageAreaEntry(
+      record,
+      LegacyConfigBytes().subspan(MessageAreaEntryOffset(number)).first<kMessageAreaEntrySize>());
+}
+
 void ConvertMessageAreas() {
   WriteAt(2, 24, TextOf("Reading : MsgCFG.Dat"));
   DosFile file;
@@ -56,9 +63,8 @@ void ConvertMessageAreas() {
     std::uint8_t* record = ObtainBuffer(MessageAreaRecord::Size);
     // A record cut short by the end of the file keeps zeros where nothing came.
     CheckIo(DosRead(file, std::span(record, MessageAreaRecord::Size)));
-    StoreMessageAreaEntry(
-        std::span<const std::uint8_t, MessageAreaRecord::Size>(record, MessageAreaRecord::Size),
-        LegacyConfigBytes().subspan(MessageAreaEntryOffset(number)).first<kMessageAreaEntrySize>());
+    StoreMessageArea(number, std::span<const std::uint8_t, MessageAreaRecord::Size>(
+                                 record, MessageAreaRecord::Size));
     ReleaseBuffer(record);
   }
   CheckIo(DosClose(file));

@@ -2,6 +2,7 @@
 // table (offsets 1911 .. 9710) of the run's LegacyConfig buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -16,3 +17,8 @@ void ConvertMessageAreas();
 // nothing of the entry after the stored name characters up to its area bytes.
 void StoreMessageAreaEntry(std::span<const std::uint8_t, MessageAreaRecord::Size> record,
                            std::span<std::uint8_t, kMessageAreaEntrySize> entry);
+
+// Fills entry `number` (1 to 200) of the message area table of the run's LegacyConfig
+// buffer from record `number`, once it has been read; no file is touched.
+void StoreMessageArea(std::size_t number,
+                      std::span<const std::uint8_t, MessageAreaRecord::Size> record);
