@@ -1,0 +1,134 @@
+// What the fuzz targets share: a property that fails is a finding, reported on
+// standard error with what was expected and what was found, and ended by abort(),
+// which libFuzzer records as a crash together with the input that caused it.
+#pragma once
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "convert/input_records.h"
+
+[[noreturn]] inline void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+[[noreturn]] inline void Fail(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::fputs("property failed: ", stderr);
+  std::vfprintf(stderr, format, arguments);
+  std::fputc('\n', stderr);
+  va_end(arguments);
+  std::abort();
+}
+
+// The canary byte at `offset` of LegacyConfig: it changes with the offset, so a
+// write that lands one entry off does not leave the pattern intact by chance.
+inline std::uint8_t CanaryAt(std::size_t offset) {
+  return static_cast<std::uint8_t>(0xA5 ^ (offset * 37) ^ (offset >> 8));
+}
+
+// The whole record in canary bytes, made once.
+inline const std::vector<std::uint8_t>& CanaryImage(std::size_t size) {
+  static std::vector<std::uint8_t> image;
+  if (image.size() != size) {
+    image.resize(size);
+    for (std::size_t offset = 0; offset < size; ++offset) image[offset] = CanaryAt(offset);
+  }
+  return image;
+}
+
+// Fills `record` with the canary outside [from, to) and with zeros inside, as the
+// run's buffer is zero where a converter is about to write.
+inline void LayCanary(std::span<std::uint8_t> record, std::size_t from, std::size_t to) {
+  std::memcpy(record.data(), CanaryImage(record.size()).data(), record.size());
+  std::memset(record.data() + from, 0, to - from);
+}
+
+// A finding when anything outside [from, to) of `record` changed.
+inline void CheckCanary(std::span<const std::uint8_t> record, std::size_t from, std::size_t to,
+                        const char* converter) {
+  const std::uint8_t* canary = CanaryImage(record.size()).data();
+  if (std::memcmp(record.data(), canary, from) == 0 &&
+      std::memcmp(record.data() + to, canary + to, record.size() - to) == 0)
+    return;
+  for (std::size_t offset = 0; offset < record.size(); ++offset) {
+    if (offset >= from && offset < to) continue;
+    if (record[offset] != canary[offset])
+      Fail(
+          "%s wrote LegacyConfig offset %zu, outside its region %zu .. %zu: 0x%02X where 0x%02X "
+          "stood",
+          converter, offset, from, to - 1, record[offset], canary[offset]);
+  }
+}
+
+// A finding when the CountedText field of capacity `capacity` at `offset` of
+// `record` holds a length byte above `most` or a byte other than 0 after its stored
+// characters.
+inline void CheckStoredText(std::span<const std::uint8_t> record, std::size_t offset,
+                            std::size_t capacity, std::size_t most, const char* field) {
+  std::size_t length = record[offset];
+  if (length > most) Fail("%s at %zu: length byte %zu above %zu", field, offset, length, most);
+  for (std::size_t i = length; i < capacity; ++i)
+    if (record[offset + 1 + i] != 0)
+      Fail("%s at %zu: byte %zu after its %zu characters is 0x%02X, not 0", field, offset,
+           offset + 1 + i, length, record[offset + 1 + i]);
+}
+
+// Varnolek.Ctl as it must be for the 200 file area records `records` (each
+// FileAreaRecord::Size bytes, zeros where the file held none): a line for each
+// record whose name has at least 3 characters and for no other, in record order,
+// each "path, spaces, number, three spaces, name" ended by CR LF, and nothing after
+// the last line end. Made here from the layout alone, not by the program's code.
+inline std::string ExpectedControlFile(const std::vector<std::vector<std::uint8_t>>& records) {
+  namespace R = FileAreaRecord;
+  auto text_at = [](const std::vector<std::uint8_t>& record, std::size_t offset) {
+    std::size_t length = record[offset] < R::TextCapacity ? record[offset] : R::TextCapacity;
+    return std::string(reinterpret_cast<const char*>(&record[offset + 1]), length);
+  };
+  auto number_of = [](const std::vector<std::uint8_t>& record) {
+    return std::to_string(record[R::ListedNumber] | record[R::ListedNumber + 1] << 8);
+  };
+  std::size_t longest_path = 1;
+  std::size_t widest_number = 1;
+  for (const auto& record : records) {
+    longest_path = std::max(longest_path, text_at(record, R::Path).size());
+    widest_number = std::max(widest_number, number_of(record).size());
+  }
+  std::string list;
+  for (const auto& record : records) {
+    std::string name = text_at(record, R::Name);
+    if (name.size() < 3) continue;
+    for (char& ch : name)
+      if (ch == ' ') ch = '_';
+    std::string path = text_at(record, R::Path);
+    if (path.size() > 3 && path.back() == '\\') path.pop_back();
+    std::string number = number_of(record);
+    list += path + std::string(longest_path - path.size() + 3, ' ') +
+            std::string(widest_number - number.size(), ' ') + number + "   " + name + "\r\n";
+  }
+  return list;
+}
+
+// A finding when `list` is not the control file that `records` give; names the
+// line and the offset of the first difference.
+inline void CheckControlFile(const std::string& list,
+                             const std::vector<std::vector<std::uint8_t>>& records) {
+  std::string expected = ExpectedControlFile(records);
+  if (list == expected) return;
+  std::size_t at = 0;
+  while (at < list.size() && at < expected.size() && list[at] == expected[at]) ++at;
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < at && i < expected.size(); ++i) line += expected[i] == '\n';
+  Fail(
+      "Varnolek.Ctl differs at offset %zu (line %zu): %zu bytes where %zu belong; found 0x%02X, "
+      "expected 0x%02X",
+      at, line, list.size(), expected.size(), at < list.size() ? list[at] & 0xFF : -1,
+      at < expected.size() ? expected[at] & 0xFF : -1);
+}

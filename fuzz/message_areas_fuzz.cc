@@ -1,0 +1,82 @@
+// The message area conversion on arbitrary contents of MsgCFG.Dat, of any length,
+// read record by record as the converter reads it: the 200 entries are stored and
+// nothing outside the message area table is touched; every entry name keeps to 16
+// characters with zeros after them; and the bytes of a record that are never read
+// (45 .. 111, the third group at 124 .. 129, and 136 .. 147) change nothing.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "convert/legacy_layout.h"
+#include "convert/message_areas.h"
+#include "driver/run_buffers.h"
+#include "fuzz_check.h"
+
+namespace {
+
+namespace R = MessageAreaRecord;
+
+constexpr std::size_t kTableEnd =
+    kMessageAreaTableOffset + kMessageAreaEntryCount * kMessageAreaEntrySize;
+
+struct Stretch {
+  std::size_t first;
+  std::size_t last;
+};
+
+constexpr Stretch kNeverRead[] = {{45, 111}, {124, 129}, {136, 147}};
+
+// Record `number` as the converter's read delivers it: the file's bytes from
+// 148 (number - 1) on, zeros where the file ends; `flip_unread` changes every byte
+// that must not matter.
+void ReadRecord(const std::uint8_t* data, std::size_t size, std::size_t number,
+                std::uint8_t* record, bool flip_unread) {
+  std::memset(record, 0, R::Size);
+  std::size_t start = R::Size * (number - 1);
+  if (start < size)
+    std::memcpy(record, data + start, size - start < R::Size ? size - start : R::Size);
+  if (flip_unread)
+    for (const Stretch& unread : kNeverRead)
+      for (std::size_t i = unread.first; i <= unread.last; ++i)
+        record[i] = static_cast<std::uint8_t>(~record[i]);
+}
+
+void StoreTable(const std::uint8_t* data, std::size_t size, bool flip_unread) {
+  LayCanary(LegacyConfigBytes(), kMessageAreaTableOffset, kTableEnd);
+  for (std::size_t number = 1; number <= R::Count; ++number) {
+    // A block of the record's own size, so a read past its end is caught.
+    std::uint8_t* record = ObtainBuffer(R::Size);
+    ReadRecord(data, size, number, record, flip_unread);
+    StoreMessageArea(number, std::span<const std::uint8_t, R::Size>(record, R::Size));
+    ReleaseBuffer(record);
+  }
+  CheckCanary(LegacyConfigBytes(), kMessageAreaTableOffset, kTableEnd, "StoreMessageArea");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  LegacyConfig = ObtainBuffer(kLegacyConfigSize);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  StoreTable(data, size, false);
+  std::span<const std::uint8_t> legacy = LegacyConfigBytes();
+  for (std::size_t number = 1; number <= R::Count; ++number)
+    CheckStoredText(legacy, MessageAreaEntryOffset(number) + LegacyMessageAreaEntry::Name,
+                    LegacyMessageAreaEntry::NameCapacity, LegacyMessageAreaEntry::NameCapacity,
+                    "entry Name");
+
+  std::vector<std::uint8_t> table(legacy.begin() + kMessageAreaTableOffset, legacy.end());
+  StoreTable(data, size, true);
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (legacy[kMessageAreaTableOffset + i] != table[i])
+      Fail(
+          "a never-read byte of a record changed legacy offset %zu (entry %zu): 0x%02X, then "
+          "0x%02X",
+          kMessageAreaTableOffset + i, i / kMessageAreaEntrySize + 1, table[i],
+          legacy[kMessageAreaTableOffset + i]);
+  return 0;
+}
