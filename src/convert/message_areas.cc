@@ -14,32 +14,14 @@ namespace {
 namespace R = MessageAreaRecord;
 namespace E = LegacyMessageAreaEntry;
 
-struct Copy {
-  std::size_t source;
-  std::size_t entry;
-};
-
-constexpr Copy kAreaBytes[] = {
-    {R::AreaByte1, E::AreaByte1},
-    {R::AreaByte2, E::AreaByte2},
-    {R::AreaByte3, E::AreaByte3},
-    {R::AreaByte4, E::AreaByte4},
-};
-
-// The legacy entry keeps the record's first, second and fourth groups.
-constexpr Copy kGroups[E::GroupCount] = {
-    {R::Groups + 0 * AreaGroup::Size, E::Groups + 0 * AreaGroup::Size},
-    {R::Groups + 1 * AreaGroup::Size, E::Groups + 1 * AreaGroup::Size},
-    {R::Groups + 3 * AreaGroup::Size, E::Groups + 2 * AreaGroup::Size},
-};
-
 }  // namespace
 
 void StoreMessageAreaEntry(std::span<const std::uint8_t, MessageAreaRecord::Size> record,
                            std::span<std::uint8_t, kMessageAreaEntrySize> entry) {
   StoreText(entry, E::Name, E::NameCapacity, record, R::Name);
-  for (const Copy& c : kAreaBytes) PutByte(entry, c.entry, GetByte(record, c.source));
-  for (const Copy& group : kGroups) {
+  for (const MessageAreaCopy& c : kMessageAreaBytes)
+    PutByte(entry, c.entry, GetByte(record, c.source));
+  for (const MessageAreaCopy& group : kMessageAreaGroups) {
     PutWord(entry, group.entry + AreaGroup::GroupWord,
             GetWord(record, group.source + AreaGroup::GroupWord));
     for (std::size_t j = 0; j < AreaGroup::GroupByteCount; ++j)

@@ -8,6 +8,31 @@
 
 #include "convert/input_records.h"
 
+// A field of the message area record and the place in the legacy entry it is
+// copied to, both as offsets within their own record.
+struct MessageAreaCopy {
+  std::size_t source;
+  std::size_t entry;
+};
+
+// The four area bytes, one by one.
+inline constexpr MessageAreaCopy kMessageAreaBytes[] = {
+    {MessageAreaRecord::AreaByte1, LegacyMessageAreaEntry::AreaByte1},
+    {MessageAreaRecord::AreaByte2, LegacyMessageAreaEntry::AreaByte2},
+    {MessageAreaRecord::AreaByte3, LegacyMessageAreaEntry::AreaByte3},
+    {MessageAreaRecord::AreaByte4, LegacyMessageAreaEntry::AreaByte4},
+};
+
+// The legacy entry keeps the record's first, second and fourth groups; the third
+// has no place in it.
+inline constexpr MessageAreaCopy kMessageAreaGroups[LegacyMessageAreaEntry::GroupCount] = {
+    {MessageAreaRecord::Groups + 0 * AreaGroup::Size, LegacyMessageAreaEntry::Groups},
+    {MessageAreaRecord::Groups + 1 * AreaGroup::Size,
+     LegacyMessageAreaEntry::Groups + 1 * AreaGroup::Size},
+    {MessageAreaRecord::Groups + 3 * AreaGroup::Size,
+     LegacyMessageAreaEntry::Groups + 2 * AreaGroup::Size},
+};
+
 // Reads MsgCFG.Dat record by record, each into a buffer of its own obtained for it
 // and released after it, and writes entries 1 to 200. Shows "Reading : MsgCFG.Dat".
 void ConvertMessageAreas();
