@@ -45,8 +45,13 @@ void Drain(int out_fd, int err_fd, RunResult& result) {
 }  // namespace
 
 RunResult RunRevertor(const std::filesystem::path& directory, const RunOptions& options) {
+  return RunProgram(REVERTOR_BINARY, directory, options);
+}
+
+RunResult RunProgram(const std::filesystem::path& program, const std::filesystem::path& directory,
+                     const RunOptions& options) {
   std::vector<std::string> argv = options.wrapper;
-  argv.push_back(REVERTOR_BINARY);
+  argv.push_back(program.string());
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
 
   // The entries given replace inherited ones of the same name, so that a setting

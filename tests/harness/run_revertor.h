@@ -24,5 +24,10 @@ struct RunOptions {
 
 RunResult RunRevertor(const std::filesystem::path& directory, const RunOptions& options = {});
 
+// Runs another program of the project (the inspector, the sample generator) the same
+// way: in `directory`, with standard input empty and both outputs captured.
+RunResult RunProgram(const std::filesystem::path& program, const std::filesystem::path& directory,
+                     const RunOptions& options = {});
+
 // The lines of the plain transcript, without their line ends.
 std::vector<std::string> LinesOf(const std::string& output);
