@@ -1,0 +1,49 @@
+#include "inspect/file_kind.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+#include "convert/input_records.h"
+#include "convert/legacy_layout.h"
+
+namespace {
+
+constexpr FileKindInfo kFileKinds[] = {
+    {FileKind::kGeneralSettings, "TarvaCFG.Dat", kGeneralRecordSize, "general settings"},
+    {FileKind::kMessageAreas, "MsgCFG.Dat", MessageAreaRecord::Count* MessageAreaRecord::Size,
+     "message areas"},
+    {FileKind::kEvents, "EventCFG.Dat", EventRecord::Count* EventRecord::Size, "events"},
+    {FileKind::kFileAreas, "FileCFG.Dat", FileAreaRecord::Count* FileAreaRecord::Size,
+     "file areas"},
+    {FileKind::kLegacyConfig, "Config.Bbs", kLegacyRecordSize, "legacy configuration record"},
+};
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::string Bytes(std::uintmax_t size) {
+  return std::to_string(size) + (size == 1 ? " byte" : " bytes");
+}
+
+}  // namespace
+
+const FileKindInfo* KindOfFile(std::string_view file_name, std::uintmax_t size,
+                               std::string& error) {
+  for (const FileKindInfo& kind : kFileKinds) {
+    if (!SameName(file_name, kind.name)) continue;
+    if (size == kind.size) return &kind;
+    error = "has " + Bytes(size) + ", but " + std::string(kind.name) + " (" +
+            std::string(kind.what) + ") has " + Bytes(kind.size);
+    return nullptr;
+  }
+  for (const FileKindInfo& kind : kFileKinds)
+    if (size == kind.size) return &kind;
+  error = "is none of";
+  for (const FileKindInfo& kind : kFileKinds)
+    error += std::string(&kind == kFileKinds ? " " : ", ") + std::string(kind.name);
+  error += " by its name, nor by its size (" + Bytes(size) + ")";
+  return nullptr;
+}

@@ -1,0 +1,24 @@
+// The five kinds of file the inspector reads: the board's four input files and
+// Config.Bbs. A file's kind is told by its name, without regard to letter case as
+// on the DOS system the files come from; a file whose name is none of the five
+// (a copy kept under another name) is told by its size, since no two kinds share
+// one. Either way the file must have its kind's size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class FileKind { kGeneralSettings, kMessageAreas, kEvents, kFileAreas, kLegacyConfig };
+
+struct FileKindInfo {
+  FileKind kind;
+  std::string_view name;  // as the board and the conversion spell it
+  std::size_t size;       // of the whole file: every record, no more
+  std::string_view what;
+};
+
+// The kind of a file called `file_name` (no directory) of `size` bytes, or nullptr
+// with `error` saying why it has none.
+const FileKindInfo* KindOfFile(std::string_view file_name, std::uintmax_t size, std::string& error);

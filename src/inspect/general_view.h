@@ -1,0 +1,17 @@
+// Listings of the two general-settings layouts, made from the rule table of the
+// general settings conversion: the general block of Config.Bbs field by field, and
+// the fields of TarvaCFG.Dat that the conversion reads, each with the legacy field
+// it goes to.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The general block (offsets 0 .. 1340) of a whole Config.Bbs record, every field
+// in offset order, with the two stretches that no field covers.
+std::string GeneralBlockView(std::span<const std::uint8_t> config);
+
+// The fields the conversion reads from TarvaCFG.Dat's general record, in the
+// order of their offsets in it.
+std::string GeneralRecordView(std::span<const std::uint8_t> general);

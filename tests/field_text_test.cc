@@ -1,0 +1,68 @@
+// The inspector's text of one field's value.
+
+#include "inspect/field_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> Record(std::vector<std::uint8_t> bytes, std::size_t size) {
+  bytes.resize(size, 0);
+  return bytes;
+}
+
+struct TextCase {
+  const char* name;
+  std::vector<std::uint8_t> record;
+  std::size_t limit;
+  TextLimit why;
+  std::string shown;
+};
+
+const TextCase kTextCases[] = {
+    {"Plain", Record({3, 'A', 'T', 'A'}, 8), 3, TextLimit::kCapacity, "[3] \"ATA\""},
+    {"Empty", Record({0, 'x'}, 8), 5, TextLimit::kCapacity, "[0] \"\""},
+    {"BackslashesAsThey", Record({3, 'D', ':', '\\'}, 8), 66, TextLimit::kRead, "[3] \"D:\\\""},
+    {"ControlAndHighBytes", Record({4, 'a', 0x0D, 0xB0, 'z'}, 8), 8, TextLimit::kCapacity,
+     "[4] \"a\\x0D\\xB0z\""},
+    {"LongerThanRead", Record({5, 'a', 'b', 'c', 'd', 'e'}, 8), 2, TextLimit::kRead,
+     "[5] \"ab\" (2 read)"},
+    {"OverCapacity", Record({200, 'a', 'b', 'c'}, 8), 3, TextLimit::kCapacity,
+     "[200] \"abc\" (over capacity 3)"},
+    // A length byte and limit that reach past the record show only what is in it.
+    {"CutAtRecordEnd", Record({9, 'a', 'b', 'c'}, 4), 9, TextLimit::kRead, "[9] \"abc\""},
+};
+
+class TextFieldOf : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextFieldOf, ShowsLengthByteAndCharacters) {
+  EXPECT_EQ(TextField(GetParam().record, 0, GetParam().limit, GetParam().why), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TextFieldOf, testing::ValuesIn(kTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldText, TimesAndDatesWithTheirReading) {
+  EXPECT_EQ(TimeOfDayValue(0), "0 (00:00:00)");
+  EXPECT_EQ(TimeOfDayValue(30600), "30600 (08:30:00)");
+  EXPECT_EQ(TimeOfDayValue(86399), "86399 (23:59:59)");
+  EXPECT_EQ(TimeOfDayValue(90000), "90000 (25:00:00)");
+  EXPECT_EQ(TimeOfDayValue(-1), "-1 (no time)");
+  EXPECT_EQ(DayNumberValue(0), "0 (01/01/1600)");
+  EXPECT_EQ(DayNumberValue(144096), "144096 (07/10/1994)");
+  EXPECT_EQ(DayNumberValue(-1), "-1 (no date)");
+}
+
+TEST(FieldText, ListsAndOffsets) {
+  std::vector<std::uint8_t> record = {1, 2, 0xFF, 0xFF, 0x10, 0x27};
+  EXPECT_EQ(ByteList(record, 0, 3), "1 2 255");
+  EXPECT_EQ(WordList(record, 2, 2), "65535 10000");
+  EXPECT_EQ(HexOffset(0), "0x0000");
+  EXPECT_EQ(HexOffset(9710), "0x25EE");
+}
+
+}  // namespace
