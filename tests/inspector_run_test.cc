@@ -1,0 +1,206 @@
+// revertor-inspect as a process: its options, the one-line errors for files it
+// cannot list, several files in one call, and that it only ever reads.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness/directory_state.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExpected = fs::path(REVERTOR_SAMPLE_DIR) / "expected";
+
+const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534",
+                                            "--clear-groups"};
+
+RunResult Inspect(const ScratchDir& dir, std::vector<std::string> arguments,
+                  std::vector<std::string> wrapper = {}) {
+  RunOptions options;
+  options.arguments = std::move(arguments);
+  options.wrapper = std::move(wrapper);
+  return RunProgram(REVERTOR_INSPECT, dir.path(), options);
+}
+
+std::vector<std::uint8_t> Zeros(std::size_t size) { return std::vector<std::uint8_t>(size, 0); }
+
+TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
+  ScratchDir dir;
+  RunResult version = Inspect(dir, {"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.output, "revertor-inspect " REVERTOR_VERSION "\n");
+  EXPECT_EQ(version.errors, "");
+
+  RunResult help = Inspect(dir, {"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_TRUE(help.output.starts_with("Usage: revertor-inspect FILE...\n")) << help.output;
+  EXPECT_NE(help.output.find("Exit status"), std::string::npos) << help.output;
+  EXPECT_EQ(help.errors, "");
+}
+
+// A call that lists nothing: the files the directory holds before it, the
+// arguments, and the status and the one line on standard error it ends with.
+struct Refusal {
+  std::string name;
+  std::vector<std::pair<std::string, std::size_t>> files;  // name and size, all zeros
+  std::vector<std::string> arguments;
+  int status;
+  std::string error;
+};
+
+const Refusal kRefusals[] = {
+    {"NoArgument", {}, {}, 64, "usage: revertor-inspect FILE... (or --help)"},
+    {"UnknownOption",
+     {},
+     {"--verbose"},
+     64,
+     "revertor-inspect: unknown option --verbose; usage: revertor-inspect FILE... (or --help)"},
+    {"MissingFile",
+     {},
+     {"Config.BBs"},
+     66,
+     "revertor-inspect: Config.BBs: No such file or directory"},
+    {"MissingDirectory",
+     {},
+     {"board/MsgCFG.Dat"},
+     66,
+     "revertor-inspect: board/MsgCFG.Dat: No such file or directory"},
+    {"ConfigOneByteShort",
+     {{"Config.BBs", 9710}},
+     {"Config.BBs"},
+     65,
+     "revertor-inspect: Config.BBs: has 9710 bytes, but Config.Bbs (legacy configuration record) "
+     "has 9711 bytes"},
+    {"EventsOneByteLongInCapitals",
+     {{"EVENTCFG.DAT", 571}},
+     {"EVENTCFG.DAT"},
+     65,
+     "revertor-inspect: EVENTCFG.DAT: has 571 bytes, but EventCFG.Dat (events) has 570 bytes"},
+    {"EmptyFileAreas",
+     {{"FileCFG.Dat", 0}},
+     {"FileCFG.Dat"},
+     65,
+     "revertor-inspect: FileCFG.Dat: has 0 bytes, but FileCFG.Dat (file areas) has 46800 bytes"},
+    // The name decides the kind, even when the size is that of another kind.
+    {"GeneralSettingsOfConfigSize",
+     {{"TarvaCFG.Dat", 9711}},
+     {"TarvaCFG.Dat"},
+     65,
+     "revertor-inspect: TarvaCFG.Dat: has 9711 bytes, but TarvaCFG.Dat (general settings) has "
+     "2084 bytes"},
+    {"NeitherNameNorSize",
+     {{"notes.txt", 100}},
+     {"notes.txt"},
+     65,
+     "revertor-inspect: notes.txt: is none of TarvaCFG.Dat, MsgCFG.Dat, EventCFG.Dat, "
+     "FileCFG.Dat, Config.Bbs by its name, nor by its size (100 bytes)"},
+};
+
+class InspectorRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(InspectorRefusal, OneLineOnStandardErrorAndNothingWritten) {
+  ScratchDir dir;
+  for (const auto& [name, size] : GetParam().files) dir.Write(name, Zeros(size));
+  DirectoryState before = StateOf(dir.path());
+
+  RunResult run = Inspect(dir, GetParam().arguments);
+
+  EXPECT_EQ(run.exit_status, GetParam().status) << run.errors;
+  EXPECT_EQ(run.errors, GetParam().error + "\n");
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorRefusal, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(InspectorFiles, DirectoryOfAnInputNameIsRefused) {
+  ScratchDir dir;
+  fs::create_directory(dir / "MsgCFG.Dat");
+  RunResult run = Inspect(dir, {"MsgCFG.Dat"});
+  EXPECT_EQ(run.exit_status, 66);
+  EXPECT_EQ(run.errors, "revertor-inspect: MsgCFG.Dat: is a directory\n");
+  EXPECT_EQ(run.output, "");
+}
+
+// Each good file is listed, in the order given and a blank line apart; each bad
+// one gets its line on standard error, and the status is that of the first.
+TEST(InspectorFiles, BadFilesAmongGoodOnesAreReportedAndTheRestListed) {
+  ScratchDir dir;
+  dir.Write("EventCFG.Dat", Zeros(570));
+  dir.Write("Config.BBs", Zeros(9710));
+  dir.Write("FileCFG.Dat", Zeros(46800));
+
+  RunResult run = Inspect(dir, {"EventCFG.Dat", "MsgCFG.Dat", "Config.BBs", "FileCFG.Dat"});
+
+  EXPECT_EQ(run.exit_status, 66);
+  EXPECT_EQ(run.errors,
+            "revertor-inspect: MsgCFG.Dat: No such file or directory\n"
+            "revertor-inspect: Config.BBs: has 9710 bytes, but Config.Bbs (legacy configuration "
+            "record) has 9711 bytes\n");
+  std::size_t events = run.output.find("EventCFG.Dat: events (EventCFG.Dat), 570 bytes\n");
+  std::size_t files = run.output.find("\n\nFileCFG.Dat: file areas (FileCFG.Dat), 46800 bytes\n");
+  EXPECT_EQ(events, 0u) << run.output;
+  EXPECT_NE(files, std::string::npos) << run.output;
+  // Records of zeros fold into one line in each table.
+  EXPECT_NE(run.output.find("  1 .. 30       0  30 entries, all fields zero\n"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("  1 .. 200       0  200 entries, all fields zero\n"),
+            std::string::npos)
+      << run.output;
+}
+
+// A copy kept under another name is told by its size; the name is matched without
+// regard to letter case.
+TEST(InspectorFiles, KindIsToldBySizeWhenTheNameIsNoneOfTheFive) {
+  ScratchDir dir;
+  fs::copy_file(kExpected / "Config.BBs", dir / "config.old");
+  fs::copy_file(kExpected / "Config.BBs", dir / "CONFIG.BBS");
+
+  RunResult run = Inspect(dir, {"config.old", "CONFIG.BBS"});
+
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_TRUE(
+      run.output.starts_with("config.old: legacy configuration record (Config.Bbs), 9711 bytes\n"))
+      << run.output;
+  EXPECT_NE(run.output.find("\nCONFIG.BBS: legacy configuration record (Config.Bbs), 9711 bytes\n"),
+            std::string::npos);
+}
+
+// Unlike revertor, which opens its inputs for writing too, the inspector lists a
+// file that its user may only read; one it may not read at all is refused.
+TEST(InspectorFiles, ReadOnlyFileIsListedAndUnreadableOneRefused) {
+  ScratchDir dir;
+  fs::copy_file(kExpected / "Config.BBs", dir / "Config.BBs");
+  dir.Write("EventCFG.Dat", Zeros(570));
+  ASSERT_EQ(chmod((dir / "Config.BBs").c_str(), 0444), 0);
+  ASSERT_EQ(chmod((dir / "EventCFG.Dat").c_str(), 0000), 0);
+
+  RunResult listed = Inspect(dir, {"Config.BBs"}, kAsNobody);
+  EXPECT_EQ(listed.exit_status, 0) << listed.errors;
+  EXPECT_TRUE(listed.output.starts_with("Config.BBs: legacy configuration record"))
+      << listed.output;
+
+  RunResult refused = Inspect(dir, {"EventCFG.Dat"}, kAsNobody);
+  EXPECT_EQ(refused.exit_status, 66);
+  EXPECT_EQ(refused.errors, "revertor-inspect: EventCFG.Dat: Permission denied\n");
+  EXPECT_EQ(refused.output, "");
+}
+
+TEST(InspectorFiles, ListingThatCannotBeWrittenEndsWith74) {
+  ScratchDir dir;
+  fs::copy_file(kExpected / "Config.BBs", dir / "Config.BBs");
+  RunResult run = Inspect(dir, {"Config.BBs"}, {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"});
+  EXPECT_EQ(run.exit_status, 74);
+  EXPECT_EQ(run.errors, "revertor-inspect: standard output: No space left on device\n");
+}
+
+}  // namespace
