@@ -102,6 +102,13 @@ const Refusal kRefusals[] = {
      65,
      "revertor-inspect: notes.txt: is none of TarvaCFG.Dat, MsgCFG.Dat, EventCFG.Dat, "
      "FileCFG.Dat, Config.Bbs by its name, nor by its size (100 bytes)"},
+    // After "--" an argument that begins with a dash is a file.
+    {"DashNamedFileAfterEndOfOptions",
+     {{"-x", 5}},
+     {"--", "-x"},
+     65,
+     "revertor-inspect: -x: is none of TarvaCFG.Dat, MsgCFG.Dat, EventCFG.Dat, FileCFG.Dat, "
+     "Config.Bbs by its name, nor by its size (5 bytes)"},
 };
 
 class InspectorRefusal : public testing::TestWithParam<Refusal> {};
