@@ -98,11 +98,11 @@ fixture::Board HarbourLights() {
   };
 
   board.events = {
-      {1, At(2, 30), {1, 0, 0}, -1},                // every night, no date
-      {1, At(4, 15), {2, 1, 0}, kAugust15th1994},   // once, with a time and a date
+      {1, At(2, 30), {1, 0, 0}, -1},                // a start time, no date
+      {1, At(4, 15), {2, 1, 0}, kAugust15th1994},   // a start time and a date
       {2, -1, {0, 0, 0}, -1},                       // status 2, neither time nor date
       {1, -1, {4, 0, 0}, kDecember24th1994},        // a date without a start time
-      {0, At(23, 45), {3, 0, 1}, kJanuary1st1995},  // switched off
+      {0, At(23, 45), {3, 0, 1}, kJanuary1st1995},  // status 0, a time and a date
   };
 
   board.file_areas = {

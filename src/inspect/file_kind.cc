@@ -19,6 +19,15 @@ constexpr FileKindInfo kFileKinds[] = {
     {FileKind::kLegacyConfig, "Config.Bbs", kLegacyRecordSize, "legacy configuration record"},
 };
 
+// A file whose name is none of the five is told by its size alone.
+constexpr bool SizesDiffer() {
+  for (const FileKindInfo& a : kFileKinds)
+    for (const FileKindInfo& b : kFileKinds)
+      if (&a != &b && a.size == b.size) return false;
+  return true;
+}
+static_assert(SizesDiffer());
+
 bool SameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(
       a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
