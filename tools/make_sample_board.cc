@@ -85,7 +85,7 @@ fixture::Board HarbourLights() {
   board.message_areas = {
       {"General Discussion", {1, 0, 10, 10}, {{{10, {1, 0, 0, 0}}, {10, {1, 0, 0, 0}}}}},
       {"Sysop Announcements", {1, 1, 10, 100}, {{{100, {1, 0, 0, 0}}, {10, {1, 0, 0, 0}}}}},
-      {"Turbo Pascal Programming", {1, 0, 20, 20}, {{{20, {2, 0, 0, 0}}, {20, {2, 0, 0, 0}}}}},
+      {"Programming and Compilers", {1, 0, 20, 20}, {{{20, {2, 0, 0, 0}}, {20, {2, 0, 0, 0}}}}},
       {"Ham Radio", {1, 0, 10, 10}, {{{10, {1, 0, 0, 0}}, {10, {1, 0, 0, 0}}}}},
       {"For Sale and Wanted",
        {1, 0, 10, 10},
@@ -108,7 +108,7 @@ fixture::Board HarbourLights() {
   board.file_areas = {
       {"Uploads", "C:\\FILES\\UPLOADS\\", 10},
       {"Sysop Utilities", "C:\\FILES\\SYSOP\\", 100},
-      {"Turbo Pascal Source", "C:\\FILES\\PASCAL\\", 20},
+      {"Source Code Library", "C:\\FILES\\SOURCE\\", 20},
       {"CD-ROM Shareware Disc", "D:\\", 20},
       {"New Files This Week", "C:\\FILES\\NEW", 10},
       {"QB", "C:\\FILES\\QBASIC\\", 20},
