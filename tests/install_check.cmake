@@ -7,7 +7,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${installed}")
 endif()
-foreach(page revertor.1 revertor-inspect.1)
+foreach(page revertor.1.gz revertor-inspect.1.gz)
   if(NOT EXISTS "${prefix}/share/man/man1/${page}")
     message(FATAL_ERROR "manual page ${page} was not installed")
   endif()
