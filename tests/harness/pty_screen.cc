@@ -235,6 +235,7 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
       if (elapsed() - trigger_seen < action.delay_seconds) break;
       ++next_action;
       trigger_seen = -1;
+      run.action_seconds.push_back(elapsed());
       if (!action.keys.empty() && write(master, action.keys.data(), action.keys.size()) !=
                                       static_cast<ssize_t>(action.keys.size()))
         throw std::runtime_error("cannot type on the terminal");

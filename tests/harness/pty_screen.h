@@ -115,6 +115,9 @@ struct PtyRun {
   termios after{};            // ... after the run ended
   std::string pending_input;  // typed keys still waiting to be read after the run
   double seconds = 0;         // wall time
+  // When each action was taken, in order; an action whose moment came after the
+  // run had ended was never taken.
+  std::vector<double> action_seconds;
 
   // The time at which the output first contained `text`; -1 if it never did.
   double SecondsUntil(const std::string& text) const;
