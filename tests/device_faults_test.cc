@@ -4,8 +4,9 @@
 // text, and leaves nothing but complete products behind.
 //
 // The I/O errors are real: /proc/self/mem, reached through a symbolic link with an
-// input's name, refuses every read at offset 0 with EIO, since nothing is mapped at
-// address 0. A read fault is device error 11 (code 161).
+// input's or a product's name, refuses every read and write at offset 0 with EIO,
+// since nothing is mapped at address 0. A read fault is device error 11 (code 161),
+// a write fault device error 10 (code 160).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,6 +90,33 @@ TEST_P(ReadFault, EndsWithReadFault161AndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceFaults, ReadFault, testing::ValuesIn(kInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const FileFault kProducts[] = {
+    {"ControlFile", "Varnolek.Ctl", 4, {}},
+    {"LegacyConfig", "Config.BBs", 5, {"Varnolek.Ctl"}},
+};
+
+class WriteFault : public testing::TestWithParam<FileFault> {};
+
+TEST_P(WriteFault, EndsWithWriteFault160) {
+  const FileFault& c = GetParam();
+  ScratchDir dir;
+  WriteBoard(dir);
+  ReplaceByLink(dir, c.file, "/proc/self/mem");
+  DirectoryState before = StateOf(dir.path());
+
+  RunResult run = RunRevertor(dir.path());
+
+  ExpectFailureAfter(run, 160, TextsUpTo(c.step));
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path()), c.written), "");
+  if (!c.written.empty()) {
+    std::vector<std::uint8_t> list = dir.Read("Varnolek.Ctl");
+    EXPECT_EQ(std::string(list.begin(), list.end()), kListLine);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceFaults, WriteFault, testing::ValuesIn(kProducts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Present at the presence test, gone at the open: a symbolic link whose file does

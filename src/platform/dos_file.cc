@@ -141,8 +141,11 @@ DosError DosCreate(DosFile& file, std::string_view name) {
   int handle = -1;
   if (replace) {
     handle = CreateTemporary(file, target);
-    if (handle < 0 && errno != EACCES && errno != EPERM && errno != EROFS)
-      return OpenErrorOf(errno, target);
+    // A file system that makes no new names beside an existing file, such as the
+    // process file system, says ENOENT: the file itself is then written in place.
+    bool in_place =
+        errno == EACCES || errno == EPERM || errno == EROFS || (exists && errno == ENOENT);
+    if (handle < 0 && !in_place) return OpenErrorOf(errno, target);
   }
   if (handle >= 0) {
     fchmod(handle, exists ? info.st_mode & 07777 : NewFileMode());
