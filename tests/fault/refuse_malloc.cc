@@ -1,6 +1,8 @@
 // Preloaded into the revertor binary by the fault tests: `malloc` refuses every
 // request of the size named by REVERTOR_TEST_FAIL_MALLOC_SIZE, as a heap that cannot
-// meet it would, and passes all other requests on to the allocator behind it. Each
+// meet it would, and passes all other requests on to the allocator behind it. With
+// REVERTOR_TEST_FAIL_MALLOC_COUNT set to N, only the N-th request of that size is
+// refused, so each of a run of equal requests can be made to fail in turn. Each
 // refusal is noted in the file named by REVERTOR_TEST_FAIL_MALLOC_LOG, so a test can
 // tell that the request it meant was the one refused.
 #include <dlfcn.h>
@@ -32,15 +34,19 @@ void* EarlyAllocate(std::size_t size) {
   return block;
 }
 
-// The size to refuse; 0 when none is set. Read on each call, which needs no memory.
-std::size_t RefusedSize() {
-  const char* text = std::getenv("REVERTOR_TEST_FAIL_MALLOC_SIZE");
+// The number in the environment variable `name`; 0 when it is not set. Read on each
+// call, which needs no memory.
+std::size_t NumberIn(const char* name) {
+  const char* text = std::getenv(name);
   if (text == nullptr) return 0;
-  std::size_t size = 0;
+  std::size_t number = 0;
   for (; *text >= '0' && *text <= '9'; ++text)
-    size = size * 10 + static_cast<std::size_t>(*text - '0');
-  return size;
+    number = number * 10 + static_cast<std::size_t>(*text - '0');
+  return number;
 }
+
+// Requests of the refused size so far.
+std::size_t requests_of_size = 0;
 
 void NoteRefusal(std::size_t size) {
   const char* log = std::getenv("REVERTOR_TEST_FAIL_MALLOC_LOG");
@@ -71,8 +77,11 @@ extern "C" void* malloc(std::size_t size) {
     resolving = false;
     if (next_malloc == nullptr) return nullptr;
   }
-  std::size_t refused = RefusedSize();
+  std::size_t refused = NumberIn("REVERTOR_TEST_FAIL_MALLOC_SIZE");
   if (refused != 0 && size == refused) {
+    ++requests_of_size;
+    std::size_t only = NumberIn("REVERTOR_TEST_FAIL_MALLOC_COUNT");
+    if (only != 0 && requests_of_size != only) return next_malloc(size);
     NoteRefusal(size);
     errno = ENOMEM;
     return nullptr;
