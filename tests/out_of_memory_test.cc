@@ -1,0 +1,142 @@
+// Every buffer request of a run refused in turn: the two work buffers, each of the
+// 200 message area records, each of the 30 event records and each of the 200 file
+// area records. A preloaded malloc refuses only the N-th request of the buffer's
+// size. Each refusal ends the run with 203 at that buffer's step, the message
+// directly after the last text, at one and the same check for every request of the
+// kind, with nothing written and no temporary file left; refusing one request more
+// than there are refuses none, and the run finishes with complete products, which
+// shows that the requests counted were the buffers' own.
+//
+// The runs of one kind go side by side, since each pauses for most of its time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness/directory_state.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+#include "harness/trial_board.h"
+#include "run_texts.h"
+
+namespace {
+
+struct BufferKind {
+  const char* name;
+  std::size_t size;
+  int requests;                    // in a run with every input present
+  std::vector<std::string> texts;  // the transcript up to the buffer's step
+};
+
+const BufferKind kBufferKinds[] = {
+    {"GeneralRecord", 2084, 1, {kBannerText, kCreditText}},
+    {"LegacyConfig", 9711, 1, {kBannerText, kCreditText}},
+    {"MessageAreaRecord", 148, 200, {kBannerText, kCreditText, kReadingGeneral, kReadingMessages}},
+    {"EventRecord",
+     19,
+     30,
+     {kBannerText, kCreditText, kReadingGeneral, kReadingMessages, kReadingEvents}},
+    {"FileAreaRecord",
+     234,
+     200,
+     {kBannerText, kCreditText, kReadingGeneral, kReadingMessages, kReadingEvents,
+      kReadingFileAreas}},
+};
+
+struct RefusalRun {
+  RunResult run;
+  std::string refusals;  // the interposer's log
+  std::string changes;   // what changed in the directory
+  std::string config;    // the state of each product
+  std::string control_file;
+};
+
+RefusalRun RefuseRequest(const BufferKind& kind, int request) {
+  ScratchDir dir;
+  ScratchDir log_dir;
+  trial::WriteBoard(dir.path());
+  DirectoryState before = StateOf(dir.path());
+  RunOptions options;
+  options.environment = {"LD_PRELOAD=" REVERTOR_REFUSE_MALLOC,
+                         "ASAN_OPTIONS=verify_asan_link_order=0",
+                         "REVERTOR_TEST_FAIL_MALLOC_SIZE=" + std::to_string(kind.size),
+                         "REVERTOR_TEST_FAIL_MALLOC_COUNT=" + std::to_string(request),
+                         "REVERTOR_TEST_FAIL_MALLOC_LOG=" + (log_dir / "refusals").string()};
+  RefusalRun result;
+  result.run = RunRevertor(dir.path(), options);
+  std::ifstream log(log_dir / "refusals");
+  result.refusals.assign(std::istreambuf_iterator<char>(log), {});
+  result.changes = UnexpectedChanges(before, StateOf(dir.path()), {"Config.BBs", "Varnolek.Ctl"});
+  result.config = trial::ProductState(dir / "Config.BBs", trial::OldConfig(), trial::NewConfig());
+  result.control_file =
+      trial::ProductState(dir / "Varnolek.Ctl", trial::OldControlFile(), trial::NewControlFile());
+  return result;
+}
+
+// Requests 1 to `requests` + 1 of the kind, each in a run of its own, at most 16
+// runs at a time.
+std::vector<RefusalRun> RefuseEachInTurn(const BufferKind& kind) {
+  std::vector<RefusalRun> runs(static_cast<std::size_t>(kind.requests) + 1);
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (std::size_t w = 0; w < std::min<std::size_t>(16, runs.size()); ++w)
+    workers.emplace_back([&] {
+      for (std::size_t i; (i = next++) < runs.size();)
+        runs[i] = RefuseRequest(kind, static_cast<int>(i) + 1);
+    });
+  for (std::thread& worker : workers) worker.join();
+  return runs;
+}
+
+std::string LocationIn(const std::string& output) {
+  std::smatch found;
+  std::regex_search(output, found, std::regex("at ([0-9A-F]{4}:[0-9A-F]{4})\\."));
+  return found.size() > 1 ? found[1].str() : "";
+}
+
+class RefusedInTurn : public testing::TestWithParam<BufferKind> {};
+
+TEST_P(RefusedInTurn, EachRequestEndsTheRunWith203AtTheSameCheckWithNothingWritten) {
+  const BufferKind& kind = GetParam();
+  std::vector<RefusalRun> runs = RefuseEachInTurn(kind);
+
+  std::string transcript;
+  for (const std::string& text : kind.texts) transcript += text + "\n";
+  const std::string location = LocationIn(runs.front().run.output);
+  EXPECT_NE(location, "");
+  for (int request = 1; request <= kind.requests; ++request) {
+    SCOPED_TRACE(std::string(kind.name) + " request " + std::to_string(request));
+    const RefusalRun& r = runs[static_cast<std::size_t>(request) - 1];
+    EXPECT_EQ(r.refusals, "refused " + std::to_string(kind.size) + "\n");
+    EXPECT_EQ(r.run.exit_status, 203) << r.run.output << r.run.errors;
+    ASSERT_EQ(r.run.output.substr(0, transcript.size()), transcript) << r.run.output;
+    EXPECT_TRUE(std::regex_match(r.run.output.substr(transcript.size()),
+                                 std::regex(RuntimeErrorPattern(203) + "\r\n")))
+        << r.run.output;
+    EXPECT_EQ(LocationIn(r.run.output), location);
+    EXPECT_EQ(r.run.errors, "");
+    EXPECT_EQ(r.changes, "");
+    EXPECT_EQ(r.config, "as before");
+    EXPECT_EQ(r.control_file, "as before");
+  }
+
+  // One more than there are: nothing is refused and the run finishes.
+  const RefusalRun& beyond = runs.back();
+  EXPECT_EQ(beyond.refusals, "") << "a request of " << kind.size << " bytes beyond the "
+                                 << kind.requests << " buffers";
+  EXPECT_EQ(beyond.run.exit_status, 0) << beyond.run.output << beyond.run.errors;
+  EXPECT_EQ(beyond.config, "complete");
+  EXPECT_EQ(beyond.control_file, "complete");
+  EXPECT_EQ(beyond.changes, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, RefusedInTurn, testing::ValuesIn(kBufferKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
