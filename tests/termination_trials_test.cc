@@ -1,5 +1,6 @@
-// SIGTERM and SIGHUP at moments spread over a whole run, from its first output to
-// after it has ended, and the moment each product begins to be written. The run
+// SIGTERM and SIGHUP at moments spread over a whole run, from the start of the
+// process and its first output to after it has ended, and the moment each product
+// begins to be written. The run
 // ends by that signal (or with 0 when it had already finished); Config.Bbs and
 // Varnolek.Ctl are each either exactly as before the run or exactly the complete
 // new product; no temporary file is left; and the terminal is given back as it

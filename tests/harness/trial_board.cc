@@ -128,12 +128,14 @@ Outcome Examine(const std::filesystem::path& directory, const PtyRun& run) {
   outcome.terminal = NotGivenBack(shown);
   outcome.inputs = InputsChanged(directory);
   double start = run.SecondsUntil(kFirstOutput);
-  if (!run.action_seconds.empty() && start >= 0) outcome.moment = run.action_seconds[0] - start;
+  outcome.sent = !run.action_seconds.empty();
+  outcome.before_output = outcome.sent && (start < 0 || run.action_seconds[0] < start);
+  if (outcome.sent) outcome.moment = run.action_seconds[0] - (start < 0 ? 0 : start);
   return outcome;
 }
 
 std::vector<Moment> Moments(int count, double spacing, double offset) {
-  std::vector<Moment> moments;
+  std::vector<Moment> moments = {{"", 0, "AtStart"}};
   for (int step = 0; step < count; ++step) {
     double delay = offset + step * spacing;
     char name[32];
@@ -161,12 +163,15 @@ std::string ProductsProblem(const Outcome& outcome) {
 
 std::string Describe(const std::string& kind, const Moment& moment, const Outcome& outcome) {
   char when[96];
-  std::string anchor =
-      moment.after_output == kFirstOutput ? "the first output" : moment.after_output;
+  std::string anchor = moment.after_output == kFirstOutput ? "the first output"
+                       : moment.after_output.empty()       ? "the start"
+                                                           : moment.after_output;
   std::snprintf(when, sizeof when, "%.3f s after %s", moment.delay_seconds, anchor.c_str());
   char sent[64];
-  if (outcome.moment < 0) {
+  if (!outcome.sent) {
     std::snprintf(sent, sizeof sent, "not sent: the run had ended");
+  } else if (outcome.before_output) {
+    std::snprintf(sent, sizeof sent, "sent before the run's first output");
   } else {
     std::snprintf(sent, sizeof sent, "sent %.3f s into the run", outcome.moment);
   }

@@ -45,9 +45,11 @@ struct Outcome {
   std::string config;
   std::string control_file;
   std::vector<std::string> stray;
-  std::string terminal;  // empty when given back
-  std::string inputs;    // empty when unchanged
-  double moment = -1;    // when the action was taken, from the run's first output; -1 never
+  std::string terminal;        // empty when given back
+  std::string inputs;          // empty when unchanged
+  bool sent = false;           // whether the action was taken before the run ended
+  bool before_output = false;  // taken before the run's first output, or with none
+  double moment = 0;           // when it was taken, from the run's first output
 };
 
 // The run's first output: the screen clear that follows the start-up of the console
@@ -61,9 +63,10 @@ struct Moment {
   std::string name;  // for the test's name: "At0370ms", "AtWritingConfig"
 };
 
-// `count` moments `spacing` apart from `offset` after the run's first output, then
-// the moments at which the file areas start to be read and each product starts to
-// be written, as soon as its status line is seen.
+// The start of the process, before it can have installed anything; `count` moments
+// `spacing` apart from `offset` after the run's first output; then the moments at
+// which the file areas start to be read and each product starts to be written, as
+// soon as its status line is seen.
 std::vector<Moment> Moments(int count, double spacing, double offset = 0);
 
 Outcome Examine(const std::filesystem::path& directory, const PtyRun& run);
