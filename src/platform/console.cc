@@ -97,6 +97,10 @@ void ConsoleOpen() {
     columns = size.ws_col;
     rows = size.ws_row;
   }
+  // The run owns the screen from here on, so every way out resets the attributes,
+  // also one that comes before the colours are first set, such as a termination
+  // signal just after the screen was cleared.
+  attributes_changed = 1;
   TakeKeyboard();
 }
 
