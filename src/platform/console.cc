@@ -52,14 +52,16 @@ void TakeKeyboard() {
   if (tcsetattr(kKeyboard, TCSANOW, &quiet) == 0) settings_taken = 1;
 }
 
+// Each flag is cleared only after its action, so a termination signal that lands
+// in between repeats the action (harmless) rather than skipping it.
 void GiveBackTerminal() {
   if (attributes_changed) {
-    attributes_changed = 0;
     (void)!write(kOutput, kResetAttributes, sizeof kResetAttributes - 1);
+    attributes_changed = 0;
   }
   if (settings_taken) {
-    settings_taken = 0;
     tcsetattr(kKeyboard, TCSANOW, &saved_settings);
+    settings_taken = 0;
   }
 }
 

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+#include "harness/child_environment.h"
 
 // ---- the emulated screen ----
 
@@ -127,28 +127,11 @@ double PtyRun::SecondsUntil(const std::string& text) const {
 
 namespace {
 
-std::vector<char*> PointersTo(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-std::string NameOf(std::string_view entry) { return std::string(entry.substr(0, entry.find('='))); }
-
 std::vector<std::string> EnvironmentFor(const PtyOptions& options) {
-  std::vector<std::string> replaced = {"TERM", "COLUMNS", "LINES"};
-  for (const std::string& entry : options.environment) replaced.push_back(NameOf(entry));
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string name = NameOf(*e);
-    bool keep = true;
-    for (const std::string& r : replaced) keep = keep && name != r;
-    if (keep) env.emplace_back(*e);
-  }
-  if (!options.term.empty()) env.push_back("TERM=" + options.term);
-  env.insert(env.end(), options.environment.begin(), options.environment.end());
-  return env;
+  std::vector<std::string> entries;
+  if (!options.term.empty()) entries.push_back("TERM=" + options.term);
+  entries.insert(entries.end(), options.environment.begin(), options.environment.end());
+  return ChildEnvironment({"TERM", "COLUMNS", "LINES"}, entries);
 }
 
 // In the child: a session of its own with the terminal as its controlling terminal

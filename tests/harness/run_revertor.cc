@@ -9,16 +9,9 @@
 #include <chrono>
 #include <stdexcept>
 
-extern char** environ;
+#include "harness/child_environment.h"
 
 namespace {
-
-std::vector<char*> PointersTo(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 // Reads both pipes to their ends.
 void Drain(int out_fd, int err_fd, RunResult& result) {
@@ -54,21 +47,10 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
   argv.push_back(program.string());
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
 
-  // The entries given replace inherited ones of the same name, so that a setting
-  // such as ASAN_OPTIONS in the caller's environment cannot shadow them.
-  auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
-  std::vector<std::string_view> replaced{"TERM"};
-  for (const std::string& entry : options.environment) replaced.push_back(name_of(entry));
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    bool keep = true;
-    for (std::string_view name : replaced) keep = keep && name_of(*e) != name;
-    if (keep) env.emplace_back(*e);
-  }
-  bool term_given = false;
-  for (const std::string& entry : options.environment) term_given |= name_of(entry) == "TERM";
-  if (!term_given) env.emplace_back("TERM=dumb");
-  env.insert(env.end(), options.environment.begin(), options.environment.end());
+  // The child writes the plain transcript unless the test gives a TERM of its own.
+  std::vector<std::string> entries{"TERM=dumb"};
+  entries.insert(entries.end(), options.environment.begin(), options.environment.end());
+  std::vector<std::string> env = ChildEnvironment({}, entries);
 
   int out_pipe[2], err_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
