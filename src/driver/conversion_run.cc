@@ -38,8 +38,7 @@ struct InputStep {
 constexpr InputStep kInputSteps[] = {
     {"TarvaCFG.Dat", "Error : Missing TarvaCFG.Dat File, Program Aborting.", true,
      ConvertGeneralSettings},
-    {"MsgCFG.Dat", "Error : Missing MsgCFG.Dat File, Program Aborting.", true,
-     ConvertMessageAreas},
+    {"MsgCFG.Dat", "Error : Missing MsgCFG.Dat File, Program Aborting.", true, ConvertMessageAreas},
     {"EventCFG.Dat", "Error : Missing EventCFG.Dat File", false, ConvertEvents},
     {"FileCFG.Dat", "Error : Missing FileCFG.Dat File", false, ListFileAreas},
 };

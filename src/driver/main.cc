@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return Print(kHelp);
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
     return Print("revertor " REVERTOR_VERSION "\n");
-  std::fputs("usage: revertor [--help | --version] (run with no arguments in the board's directory)\n",
-             stderr);
+  std::fputs(
+      "usage: revertor [--help | --version] (run with no arguments in the board's directory)\n",
+      stderr);
   return kUsageError;
 }

@@ -87,8 +87,8 @@ int CreateTemporary(DosFile& file, const std::string& target) {
 DosError FlushText(DosFile& file) {
   std::size_t held = file.text_held;
   file.text_held = 0;
-  return DosWrite(file, std::span(reinterpret_cast<const std::uint8_t*>(file.text_buffer.data()),
-                                  held));
+  return DosWrite(file,
+                  std::span(reinterpret_cast<const std::uint8_t*>(file.text_buffer.data()), held));
 }
 
 void RemoveTemporary(DosFile& file) {
