@@ -99,6 +99,14 @@ void RemoveTemporary(DosFile& file) {
   file.temporary_path.clear();
 }
 
+// Whether a product whose temporary file could not be made (errno `cause`) is to be
+// written in place instead: the directory refuses new names, or, for a file that
+// exists, its file system makes none beside it (the process file system says
+// ENOENT).
+bool MayWriteInPlace(int cause, bool exists) {
+  return cause == EACCES || cause == EPERM || cause == EROFS || (exists && cause == ENOENT);
+}
+
 }  // namespace
 
 DosError DosOpen(DosFile& file, std::string_view name) {
@@ -141,11 +149,7 @@ DosError DosCreate(DosFile& file, std::string_view name) {
   int handle = -1;
   if (replace) {
     handle = CreateTemporary(file, target);
-    // A file system that makes no new names beside an existing file, such as the
-    // process file system, says ENOENT: the file itself is then written in place.
-    bool in_place =
-        errno == EACCES || errno == EPERM || errno == EROFS || (exists && errno == ENOENT);
-    if (handle < 0 && !in_place) return OpenErrorOf(errno, target);
+    if (handle < 0 && !MayWriteInPlace(errno, exists)) return OpenErrorOf(errno, target);
   }
   if (handle >= 0) {
     fchmod(handle, exists ? info.st_mode & 07777 : NewFileMode());
