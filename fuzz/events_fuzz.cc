@@ -23,10 +23,7 @@ constexpr std::size_t kFirstUnread = 12;
 
 void ReadRecord(const std::uint8_t* data, std::size_t size, std::size_t number,
                 std::uint8_t* record, bool flip_unread) {
-  std::memset(record, 0, R::Size);
-  std::size_t start = R::Size * (number - 1);
-  if (start < size)
-    std::memcpy(record, data + start, size - start < R::Size ? size - start : R::Size);
+  CopyRecord(data, size, number, std::span<std::uint8_t>(record, R::Size));
   if (flip_unread)
     for (std::size_t i = kFirstUnread; i < R::Size; ++i)
       record[i] = static_cast<std::uint8_t>(~record[i]);

@@ -28,6 +28,15 @@
   std::abort();
 }
 
+// Record `number` (from 1) of the fuzz input as a reader gets it: the bytes of the
+// input that it covers, and zeros where the input has ended.
+inline void CopyRecord(const std::uint8_t* data, std::size_t size, std::size_t number,
+                       std::span<std::uint8_t> record) {
+  std::memset(record.data(), 0, record.size());
+  std::size_t start = record.size() * (number - 1);
+  if (start < size) std::memcpy(record.data(), data + start, std::min(size - start, record.size()));
+}
+
 // The canary byte at `offset` of LegacyConfig: it changes with the offset, so a
 // write that lands one entry off does not leave the pattern intact by chance.
 inline std::uint8_t CanaryAt(std::size_t offset) {

@@ -32,10 +32,7 @@ constexpr Stretch kNeverRead[] = {{45, 111}, {124, 129}, {136, 147}};
 // that must not matter.
 void ReadRecord(const std::uint8_t* data, std::size_t size, std::size_t number,
                 std::uint8_t* record, bool flip_unread) {
-  std::memset(record, 0, R::Size);
-  std::size_t start = R::Size * (number - 1);
-  if (start < size)
-    std::memcpy(record, data + start, size - start < R::Size ? size - start : R::Size);
+  CopyRecord(data, size, number, std::span<std::uint8_t>(record, R::Size));
   if (flip_unread)
     for (const Stretch& unread : kNeverRead)
       for (std::size_t i = unread.first; i <= unread.last; ++i)

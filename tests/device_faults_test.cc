@@ -16,6 +16,7 @@
 
 #include "harness/board_fixture.h"
 #include "harness/directory_state.h"
+#include "harness/failure_transcript.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "run_texts.h"
@@ -30,16 +31,6 @@ std::vector<std::string> TextsUpTo(int step) {
   std::vector<std::string> texts = {kBannerText, kCreditText};
   texts.insert(texts.end(), all.begin(), all.begin() + step + 1);
   return texts;
-}
-
-void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::string>& texts) {
-  EXPECT_EQ(run.exit_status, code) << run.output << run.errors;
-  std::string transcript;
-  for (const std::string& text : texts) transcript += text + "\n";
-  ASSERT_EQ(run.output.substr(0, transcript.size()), transcript) << run.output;
-  std::string message = run.output.substr(transcript.size());
-  EXPECT_TRUE(std::regex_match(message, std::regex(RuntimeErrorPattern(code) + "\r\n")))
-      << "after the last text: [" << message << "]";
 }
 
 // The line of the board's one file area in Varnolek.Ctl: LongestPath 6, measured

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "harness/directory_state.h"
+#include "harness/failure_transcript.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "run_texts.h"
@@ -22,17 +23,6 @@ namespace {
 
 const std::vector<std::string> kUnprivileged = {"setpriv", "--reuid=65534", "--regid=65534",
                                                 "--clear-groups"};
-
-// The output is the transcript up to the failure, then the message and CR LF.
-void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::string>& texts) {
-  EXPECT_EQ(run.exit_status, code) << run.output << run.errors;
-  std::string transcript;
-  for (const std::string& text : texts) transcript += text + "\n";
-  ASSERT_EQ(run.output.substr(0, transcript.size()), transcript) << run.output;
-  std::string message = run.output.substr(transcript.size());
-  EXPECT_TRUE(std::regex_match(message, std::regex(RuntimeErrorPattern(code) + "\r\n")))
-      << "after the last text: [" << message << "]";
-}
 
 std::string LocationIn(const std::string& output) {
   std::smatch found;

@@ -1,0 +1,17 @@
+#include "harness/failure_transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "run_texts.h"
+
+void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::string>& texts) {
+  EXPECT_EQ(run.exit_status, code) << run.output << run.errors;
+  std::string transcript;
+  for (const std::string& text : texts) transcript += text + "\n";
+  ASSERT_EQ(run.output.substr(0, transcript.size()), transcript) << run.output;
+  std::string message = run.output.substr(transcript.size());
+  EXPECT_TRUE(std::regex_match(message, std::regex(RuntimeErrorPattern(code) + "\r\n")))
+      << "after the last text: [" << message << "]";
+}

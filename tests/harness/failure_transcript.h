@@ -1,0 +1,11 @@
+// What a failed run shows on a plain transcript: its status texts, one line each,
+// then the run-time error message directly after the last one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "harness/run_revertor.h"
+
+// Expects `run` to have ended with run-time error `code` after exactly `texts`.
+void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::string>& texts);
