@@ -27,8 +27,8 @@
 #include "convert/general_settings.h"
 #include "convert/legacy_config.h"
 #include "convert/message_areas.h"
-#include "driver/run_buffers.h"
 #include "fuzz_check.h"
+#include "runtime/run_buffers.h"
 
 namespace {
 

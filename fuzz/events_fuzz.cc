@@ -10,8 +10,8 @@
 
 #include "convert/events.h"
 #include "convert/legacy_layout.h"
-#include "driver/run_buffers.h"
 #include "fuzz_check.h"
+#include "runtime/run_buffers.h"
 
 namespace {
 

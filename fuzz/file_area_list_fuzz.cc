@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "convert/file_area_list.h"
-#include "driver/run_buffers.h"
 #include "fuzz_check.h"
 #include "platform/dos_file.h"
+#include "runtime/run_buffers.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "convert/legacy_layout.h"
 #include "convert/message_areas.h"
-#include "driver/run_buffers.h"
 #include "fuzz_check.h"
+#include "runtime/run_buffers.h"
 
 namespace {
 

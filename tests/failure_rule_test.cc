@@ -1,4 +1,4 @@
-#include "driver/failure_rule.h"
+#include "runtime/failure_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(FailureRule, LocationIsTheFileNumberAndTheLineInUpperCaseHex) {
 // The number does not depend on where the sources were built.
 TEST(FailureRule, FileNumberDependsOnlyOnTheBaseName) {
   EXPECT_EQ(LocationOf(InWriteAtLine77()), LocationOf(InWriteAtLine77OfAnotherCheckout()));
-  EXPECT_EQ(FileNumberOf("/a/b/driver/write_at.cc"), FileNumberOf("write_at.cc"));
+  EXPECT_EQ(FileNumberOf("/a/b/runtime/write_at.cc"), FileNumberOf("write_at.cc"));
   EXPECT_NE(FileNumberOf("write_at.cc"), FileNumberOf("write_at.h"));
 }
 
@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(FailureRule, RuntimeErrorMessageFor, testing::ValuesIn(
 
 // Nothing below this point may use the real file name or line of this file.
 namespace elsewhere {
-#line 77 "/home/builder/revertor/src/driver/write_at.cc"
+#line 77 "/home/builder/revertor/src/runtime/write_at.cc"
 CallSite InWriteAtLine77() { return CallSite::Current(); }
-#line 77 "elsewhere/driver/write_at.cc"
+#line 77 "elsewhere/runtime/write_at.cc"
 CallSite InWriteAtLine77OfAnotherCheckout() { return CallSite::Current(); }
 #line 2748 "failure_rule_test.cc"
 CallSite AtLine2748() { return CallSite::Current(); }

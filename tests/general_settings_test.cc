@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_buffers.h"
 #include "harness/board_fixture.h"
 #include "harness/legacy_expectation.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
+#include "runtime/run_buffers.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "driver/failure_rule.h"
-#include "driver/run_buffers.h"
-#include "driver/write_at.h"
 #include "platform/dos_file.h"
+#include "runtime/failure_rule.h"
+#include "runtime/run_buffers.h"
+#include "runtime/write_at.h"
 #include "support/little_endian.h"
 #include "support/time_date_text.h"
 

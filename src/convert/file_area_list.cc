@@ -6,10 +6,10 @@
 #include <string>
 
 #include "convert/input_records.h"
-#include "driver/failure_rule.h"
-#include "driver/run_buffers.h"
-#include "driver/write_at.h"
 #include "platform/dos_file.h"
+#include "runtime/failure_rule.h"
+#include "runtime/run_buffers.h"
+#include "runtime/write_at.h"
 #include "support/counted_text.h"
 #include "support/little_endian.h"
 #include "support/number_text.h"

@@ -1,8 +1,8 @@
 #include "convert/legacy_config.h"
 
-#include "driver/failure_rule.h"
-#include "driver/write_at.h"
 #include "platform/dos_file.h"
+#include "runtime/failure_rule.h"
+#include "runtime/write_at.h"
 
 void WriteLegacyConfig() {
   WriteAt(2, 24, TextOf("Writting : Config.Bbs"));

@@ -112,7 +112,7 @@
 
 #include <cstddef>
 
-#include "driver/run_buffers.h"
+#include "runtime/run_buffers.h"
 
 inline constexpr std::size_t kLegacyRecordSize = kLegacyConfigSize;
 inline constexpr std::size_t kGeneralBlockOffset = 0;

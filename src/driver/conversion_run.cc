@@ -5,11 +5,11 @@
 #include "convert/general_settings.h"
 #include "convert/legacy_config.h"
 #include "convert/message_areas.h"
-#include "driver/failure_rule.h"
-#include "driver/run_buffers.h"
-#include "driver/write_at.h"
 #include "platform/clock_and_break.h"
 #include "platform/console.h"
+#include "runtime/failure_rule.h"
+#include "runtime/run_buffers.h"
+#include "runtime/write_at.h"
 #include "support/file_presence.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "driver/write_at.h"
+#include "runtime/write_at.h"
 
-#include "driver/failure_rule.h"
 #include "platform/clock_and_break.h"
 #include "platform/console.h"
+#include "runtime/failure_rule.h"
 
 void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text, CallSite where) {
   ConsoleGoTo(column, row);

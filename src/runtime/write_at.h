@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/call_site.h"
+#include "runtime/call_site.h"
 #include "support/counted_text.h"
 
 // Moves the cursor to `column`, `row` (a position outside the screen leaves it where

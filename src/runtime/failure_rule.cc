@@ -1,4 +1,4 @@
-#include "driver/failure_rule.h"
+#include "runtime/failure_rule.h"
 
 #include <unistd.h>
 

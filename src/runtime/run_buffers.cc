@@ -1,9 +1,9 @@
-#include "driver/run_buffers.h"
+#include "runtime/run_buffers.h"
 
 #include <cstring>
 
-#include "driver/failure_rule.h"
 #include "platform/memory.h"
+#include "runtime/failure_rule.h"
 
 std::uint8_t* GeneralRecord = nullptr;
 std::uint8_t* LegacyConfig = nullptr;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/call_site.h"
+#include "runtime/call_site.h"
 
 inline constexpr std::size_t kGeneralRecordSize = 2084;
 inline constexpr std::size_t kLegacyConfigSize = 9711;

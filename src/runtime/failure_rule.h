@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/call_site.h"
 #include "platform/dos_errors.h"
+#include "runtime/call_site.h"
 
 // Ends the run with run-time error `code`, found by the check at `where`.
 [[noreturn]] void EndWithRuntimeError(DosError code, CallSite where);
