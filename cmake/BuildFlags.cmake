@@ -1,0 +1,24 @@
+# Compiler and linker flags as INTERFACE targets: each target links the set it is
+# built with, so nothing is set directory-wide and a target can opt out.
+
+# Warnings, as errors where REVERTOR_WERROR asks for it.
+add_library(revertor_warnings INTERFACE)
+target_compile_options(revertor_warnings INTERFACE -Wall -Wextra -Wpedantic
+                       $<$<BOOL:${REVERTOR_WERROR}>:-Werror>)
+
+# What every target of the project is built with: the warnings, and AddressSanitizer
+# and UndefinedBehaviorSanitizer where REVERTOR_SANITIZE asks for them.
+add_library(revertor_build_flags INTERFACE)
+target_link_libraries(revertor_build_flags INTERFACE revertor_warnings)
+if(REVERTOR_SANITIZE)
+  target_compile_options(revertor_build_flags INTERFACE
+                         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(revertor_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Coverage instrumentation for libFuzzer, for the program's own code only: the fuzz
+# targets link libFuzzer's main, and their own checks stay out of the coverage.
+add_library(revertor_fuzz_coverage INTERFACE)
+if(REVERTOR_FUZZ)
+  target_compile_options(revertor_fuzz_coverage INTERFACE -fsanitize=fuzzer-no-link)
+endif()
