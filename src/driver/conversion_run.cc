@@ -5,8 +5,9 @@
 #include "convert/general_settings.h"
 #include "convert/legacy_config.h"
 #include "convert/message_areas.h"
-#include "platform/clock_and_break.h"
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/signals.h"
 #include "runtime/failure_rule.h"
 #include "runtime/run_buffers.h"
 #include "runtime/write_at.h"
@@ -75,7 +76,7 @@ void FinishScreen() {
 }  // namespace
 
 int RunConversion() {
-  InstallBreakRule();
+  InstallSignalRules();
   ConsoleOpen();
   ShowBanner();
   ObtainWorkBuffers();
@@ -88,7 +89,7 @@ int RunConversion() {
       Pause(kMissingFilePause);
       // An abort leaves the buffers, the message and the cursor as they are.
       if (step.required) {
-        ConsoleClose();
+        CloseConsole();
         return kRunFinished;
       }
     }
@@ -99,6 +100,6 @@ int RunConversion() {
   Pause(kStepPause);
   ReleaseWorkBuffers();
   FinishScreen();
-  ConsoleClose();
+  CloseConsole();
   return kRunFinished;
 }

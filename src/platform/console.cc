@@ -12,8 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/clock_and_break.h"
-
 namespace {
 
 constexpr int kOutput = STDOUT_FILENO;
@@ -128,19 +126,13 @@ DosError ConsoleSetForeground(std::uint8_t colour) { return WriteSgr(SgrOf(colou
 
 DosError ConsoleSetBackground(std::uint8_t colour) { return WriteSgr(SgrOf(colour, 40, 100)); }
 
-void ConsoleActOnBreak() {
+void ConsoleDiscardTypedKeys() {
   if (settings_taken) tcflush(kKeyboard, TCIFLUSH);
-  (void)Send("^C\r\n");
-  GiveBackTerminal();
-  _exit(255);
 }
 
 void ConsoleClose() {
-  if (BreakPending()) ConsoleActOnBreak();
   if (!held_sequences.empty()) (void)Send("");
   GiveBackTerminal();
 }
 
 void ConsoleRestore() { GiveBackTerminal(); }
-
-void ConsoleRestoreFromSignal() { GiveBackTerminal(); }

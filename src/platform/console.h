@@ -40,16 +40,14 @@ DosError ConsoleWrite(std::string_view text);
 DosError ConsoleSetForeground(std::uint8_t colour);
 DosError ConsoleSetBackground(std::uint8_t colour);
 
-// Acts on a keyboard break: discards the keys typed ahead, writes "^C" and a line end
-// at the cursor, gives the terminal back and ends the process with status 255.
-[[noreturn]] void ConsoleActOnBreak();
+// Discards the keys typed ahead while the run owns the keyboard (a keyboard break).
+void ConsoleDiscardTypedKeys();
 
-// Closes the console as the run ends: acts on a pending break, otherwise gives the
-// terminal back, keys typed ahead and all.
+// Closes the console as the run ends: sends what is held and gives the terminal back,
+// keys typed ahead and all.
 void ConsoleClose();
 
-// Gives the terminal back without acting on a break (a failed run).
+// Gives the terminal back: resets its attributes if the run drew on the screen, and
+// restores the keyboard settings the run changed. Only async-signal-safe calls, so a
+// signal handler may use it; once done it does nothing more until the next change.
 void ConsoleRestore();
-
-// ConsoleRestore for a signal handler: only async-signal-safe calls.
-void ConsoleRestoreFromSignal();

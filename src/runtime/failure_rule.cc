@@ -1,13 +1,10 @@
 #include "runtime/failure_rule.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/dos_file.h"
+#include "platform/process_end.h"
 
 // FNV-1a of the file's base name, folded to 16 bits, so the number does not depend
 // on where the sources were built.
@@ -33,9 +30,5 @@ std::string RuntimeErrorMessage(DosError code, CallSite where) {
 }
 
 void EndWithRuntimeError(DosError code, CallSite where) {
-  AbandonCreatedFiles();
-  std::string message = RuntimeErrorMessage(code, where);
-  (void)!write(STDOUT_FILENO, message.data(), message.size());
-  ConsoleRestore();
-  _exit(code);
+  EndProcess(RuntimeErrorMessage(code, where), code);
 }

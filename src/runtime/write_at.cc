@@ -1,7 +1,7 @@
 #include "runtime/write_at.h"
 
-#include "platform/clock_and_break.h"
 #include "platform/console.h"
+#include "platform/signals.h"
 #include "runtime/failure_rule.h"
 
 void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text, CallSite where) {
@@ -9,5 +9,10 @@ void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text, Cal
   ConsoleClearToEndOfRow();
   // The location of a failed write names the WriteAt call that asked for it.
   CheckIo(ConsoleWrite(ViewOf(text)), where);
-  if (BreakPending()) ConsoleActOnBreak();
+  if (BreakPending()) ActOnBreak();
+}
+
+void CloseConsole() {
+  if (BreakPending()) ActOnBreak();
+  ConsoleClose();
 }

@@ -1,4 +1,5 @@
-// WriteAt: the only routine through which the run writes to the console.
+// The run's console: WriteAt, the only routine through which the run writes to it,
+// and its close at the end of the run.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +13,7 @@
 // and a keyboard break typed before it is acted on once it has reached the screen.
 void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text,
              CallSite where = CallSite::Current());
+
+// Closes the console as the run ends; a keyboard break typed since the last console
+// write is acted on first.
+void CloseConsole();

@@ -1,22 +1,21 @@
-#include "platform/clock_and_break.h"
+#include "platform/signals.h"
 
 #include <signal.h>
-#include <time.h>
-
-#include <cerrno>
 
 #include "platform/console.h"
-#include "platform/dos_file.h"
+#include "platform/process_end.h"
 
 namespace {
+
+constexpr int kBreakStatus = 255;
 
 volatile sig_atomic_t break_pending = 0;
 
 void RecordBreak(int) { break_pending = 1; }
 
 void Terminate(int signal_number) {
-  AbandonCreatedFiles();
-  ConsoleRestoreFromSignal();
+  CleanUpForEnd("");
+  // The signal is held while its handler runs; it ends the process as it is let through.
   signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
@@ -32,7 +31,7 @@ void Install(int signal_number, void (*handler)(int)) {
 
 }  // namespace
 
-void InstallBreakRule() {
+void InstallSignalRules() {
   Install(SIGINT, RecordBreak);
   for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) Install(signal_number, Terminate);
   // A closed output is reported by the failed write, through the failure rule; so is
@@ -44,15 +43,7 @@ void InstallBreakRule() {
 
 bool BreakPending() { return break_pending != 0; }
 
-void Pause(unsigned milliseconds) {
-  timespec deadline;
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  deadline.tv_sec += milliseconds / 1000;
-  deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1000000000L;
-  }
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
+void ActOnBreak() {
+  ConsoleDiscardTypedKeys();
+  EndProcess("^C\r\n", kBreakStatus);
 }
