@@ -21,22 +21,22 @@ constexpr ErrorRule kErrorRules[] = {
     {EPERM, kDosAccessDenied},
     {EISDIR, kDosAccessDenied},
     {ETXTBSY, kDosAccessDenied},
-    {EBADF, 6},
-    {ENOMEM, 8},
-    {EEXIST, 80},
+    {EBADF, 6},    // invalid handle
+    {ENOMEM, 8},   // insufficient memory
+    {EEXIST, 80},  // file exists
     {ENOSPC, kDosDiskWriteError},
     {EFBIG, kDosDiskWriteError},
     {EDQUOT, kDosDiskWriteError},
-    {ENXIO, kDosDeviceError + 1},
+    {ENXIO, kDosDeviceError + 1},  // unknown unit
     {ENODEV, kDosDeviceError + 1},
-    {ENOMEDIUM, kDosDeviceError + 2},
+    {ENOMEDIUM, kDosDeviceError + 2},  // drive not ready
     {ETIMEDOUT, kDosDeviceError + 2},
     {EHOSTDOWN, kDosDeviceError + 2},
     {ENOTCONN, kDosDeviceError + 2},
     {ESTALE, kDosDeviceError + 2},
-    {EINVAL, kDosDeviceError + 5},
-    {ESPIPE, kDosDeviceError + 6},
-    {EMEDIUMTYPE, kDosDeviceError + 7},
+    {EINVAL, kDosDeviceError + 5},       // bad request length
+    {ESPIPE, kDosDeviceError + 6},       // seek error
+    {EMEDIUMTYPE, kDosDeviceError + 7},  // unknown media type
 };
 
 constexpr DosError kGeneralFailure = kDosDeviceError + 12;
@@ -44,6 +44,8 @@ constexpr DosError kGeneralFailure = kDosDeviceError + 12;
 }  // namespace
 
 DosError DosErrorOf(int errno_value, DosOperation operation) {
+  // A read-only file system refuses the open as a read-only file would; a write that
+  // reaches it anyway meets a write-protected disk (150).
   if (errno_value == EROFS)
     return operation == DosOperation::kOpen ? kDosAccessDenied : kDosDeviceError + 0;
   if (errno_value == EIO) {

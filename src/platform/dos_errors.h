@@ -21,24 +21,6 @@ inline constexpr DosError kDosDeviceError = 150;
 // write fault on a write.
 enum class DosOperation { kOpen, kRead, kWrite, kClose };
 
-// The MS-DOS error number for the host error `errno_value`:
-//   ENOENT                                  2  file not found (DosOpen and DosCreate
-//                                              give 3 when the directory is missing)
-//   ENOTDIR, ENAMETOOLONG, ELOOP            3  path not found
-//   EMFILE, ENFILE                          4  too many open files
-//   EACCES, EPERM, EISDIR, ETXTBSY, EROFS   5  access denied (EROFS at open only)
-//   EBADF                                   6  invalid handle
-//   ENOMEM                                  8  insufficient memory
-//   EEXIST                                 80  file exists
-//   ENOSPC, EFBIG, EDQUOT                 101  disk write error
-//   EROFS on a write                      150  write-protected disk
-//   ENXIO, ENODEV                         151  unknown unit
-//   ENOMEDIUM, ETIMEDOUT, EHOSTDOWN,
-//   ENOTCONN, ESTALE                      152  drive not ready
-//   EINVAL                                155  bad request length
-//   ESPIPE                                156  seek error
-//   EMEDIUMTYPE                           157  unknown media type
-//   EIO on a write                        160  write fault
-//   EIO on a read                         161  read fault
-//   EIO elsewhere, and every other error  162  general failure
+// The MS-DOS error number for the host error `errno_value` met in `operation`, by the
+// table in dos_errors.cc; an error the table does not name is 162, general failure.
 DosError DosErrorOf(int errno_value, DosOperation operation);

@@ -2,8 +2,14 @@
 //
 // Taken as a default argument, `CallSite::Current()` names the line that called the
 // routine, not the routine itself, so every check of the failure rule gets a location
-// of its own without anyone writing one down. It is built on the compiler's own
-// __builtin_FILE and __builtin_LINE, which every compiler the tool is built with has.
+// of its own without anyone writing one down.
+//
+// It is built on the compiler's own __builtin_FILE and __builtin_LINE rather than on
+// std::source_location because the fuzz build uses clang 14, and with Debian 12's
+// libstdc++ 12 <source_location> declares nothing there: the header needs
+// __builtin_source_location, which clang 14 does not have. With g++ 12 it works and
+// gives the same file name (the path the file was compiled by) and line as these
+// builtins, so nothing is lost by going without it.
 #pragma once
 
 struct CallSite {
