@@ -15,6 +15,14 @@ if(REVERTOR_SANITIZE)
                          -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(revertor_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# Outside the sanitized builds, the hardening Debian gives its own programs:
+# fortified C library calls where optimised, and relocations bound at start and
+# then made read-only. (The sanitizers check more, and fortification gets in their way.)
+if(NOT REVERTOR_SANITIZE AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  target_compile_definitions(revertor_build_flags INTERFACE
+                             $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_link_options(revertor_build_flags INTERFACE LINKER:-z,relro,-z,now)
+endif()
 
 # Coverage instrumentation for libFuzzer, for the program's own code only: the fuzz
 # targets link libFuzzer's main, and their own checks stay out of the coverage.
