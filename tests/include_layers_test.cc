@@ -1,0 +1,102 @@
+// The layers of the source tree point one way: a file includes headers of its own
+// folder or of a folder below it, never above, and no two units (a header and its
+// source) depend on each other, directly or round a longer loop.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lower first. The driver and the inspector are two programs on the same footing:
+// neither includes the other.
+const std::map<std::string, int> kLayerOf = {
+    {"platform", 0}, {"support", 1}, {"runtime", 2}, {"convert", 3}, {"driver", 4}, {"inspect", 4},
+};
+
+struct Include {
+  std::string from;  // relative to src/, as "convert/events.cc"
+  std::string to;    // as written, "runtime/write_at.h"
+};
+
+std::vector<Include> ProjectIncludes() {
+  static const std::regex kQuoted(R"(^\s*#\s*include\s+"([^"]+)\")");
+  std::vector<Include> found;
+  for (const auto& entry : fs::recursive_directory_iterator(REVERTOR_SOURCE_DIR)) {
+    std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".cc" && extension != ".h")) continue;
+    std::string from = entry.path().lexically_relative(REVERTOR_SOURCE_DIR).generic_string();
+    std::ifstream in(entry.path());
+    std::string line;
+    std::smatch match;
+    while (std::getline(in, line))
+      if (std::regex_search(line, match, kQuoted)) found.push_back({from, match[1]});
+  }
+  return found;
+}
+
+std::string TopFolderOf(const std::string& path) { return path.substr(0, path.find('/')); }
+
+// A header and its source are one unit: "platform/console".
+std::string UnitOf(const std::string& path) {
+  return fs::path(path).replace_extension().generic_string();
+}
+
+TEST(IncludeLayers, EveryIncludePointsToItsOwnFolderOrBelow) {
+  std::vector<Include> includes = ProjectIncludes();
+  ASSERT_GT(includes.size(), 50u) << "the source tree was not found at " << REVERTOR_SOURCE_DIR;
+  for (const Include& include : includes) {
+    std::string from = TopFolderOf(include.from);
+    std::string to = TopFolderOf(include.to);
+    ASSERT_TRUE(kLayerOf.count(from)) << include.from << " is in a folder of no known layer";
+    ASSERT_TRUE(kLayerOf.count(to))
+        << include.from << " includes " << include.to << ", which is in no known layer";
+    if (from == to) continue;
+    EXPECT_LT(kLayerOf.at(to), kLayerOf.at(from))
+        << include.from << " includes " << include.to << " from a layer above or beside it";
+  }
+}
+
+TEST(IncludeLayers, NoUnitsDependOnEachOther) {
+  std::map<std::string, std::set<std::string>> uses;
+  for (const Include& include : ProjectIncludes()) {
+    std::string from = UnitOf(include.from);
+    std::string to = UnitOf(include.to);
+    if (from != to) uses[from].insert(to);
+  }
+  ASSERT_FALSE(uses.empty());
+
+  // Depth-first search; reaching a unit that is still on the path closes a loop.
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> visit = [&](const std::string& unit) {
+    state[unit] = 1;
+    path.push_back(unit);
+    for (const std::string& next : uses[unit]) {
+      if (state[next] == 1) {
+        std::string loop;
+        for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
+          loop += *it + " -> ";
+        ADD_FAILURE() << "units depend on each other: " << loop << next;
+      } else if (state[next] == 0) {
+        visit(next);
+      }
+    }
+    path.pop_back();
+    state[unit] = 2;
+  };
+  for (const auto& [unit, _] : uses)
+    if (state[unit] == 0) visit(unit);
+}
+
+}  // namespace
