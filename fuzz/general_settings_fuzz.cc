@@ -6,62 +6,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/general_settings.h"
 #include "convert/legacy_layout.h"
 #include "fuzz_check.h"
 #include "runtime/run_buffers.h"
+#include "support/little_endian.h"
 
 namespace {
 
-struct TextField {
-  std::size_t offset;
-  std::size_t capacity;
-  std::size_t most;  // characters that may be stored
-  const char* name;
-};
+using enum GeneralRuleKind;
 
-constexpr TextField kTextFields[] = {
-    {8, 70, 40, "Text8"},
-    {79, 70, 40, "Text79"},
-    {150, 40, 40, "Text150"},
-    {191, 40, 40, "Text191"},
-    {232, 40, 40, "Text232"},
-    {273, 40, 40, "Text273"},
-    {314, 40, 40, "Text314"},
-    {355, 66, 66, "Text355"},
-    {422, 66, 66, "Text422"},
-    {489, 66, 66, "Text489"},
-    {634, 70, 70, "Text634"},
-    {705, 60, 60, "Text705"},
-    {766, 35, 35, "Text766"},
-    {836, 3, 3, "Text836"},
-    {842, 70, 70, "Text842"},
-    {913, 70, 70, "Text913"},
-    {1027, 40, 40, "Text1027"},
-    {1291, 40, 40, "Text1291"},
-    {986, 40, 12, "ConnectText986"},
-};
+// The most characters a text rule stores: its capacity, 40 for the two texts cut
+// to 40, and the constant's own length.
+std::size_t MostStored(const GeneralRule& r) {
+  if (r.kind == kFirst40) return kFirstCharacters;
+  if (r.kind == kConstantText) return r.constant_text.size();
+  return r.count;
+}
 
-constexpr std::size_t kTimeTexts[] = {562, 568, 574, 580, 586, 592};
-
-struct Stretch {
-  std::size_t first;
-  std::size_t last;
-};
-
-// Legacy bytes that hold 0 in every record written.
-constexpr Stretch kZeroStretches[] = {
-    {1078, 1079}, {1090, 1289}, {1290, 1290}, {1332, 1335}, {1340, 1340}};
-
-// Bytes of the general record that the conversion never reads.
-constexpr Stretch kNeverRead[] = {
-    {0, 2},       {7, 8},       {54, 83},     {125, 154},   {401, 482},
-    {755, 1022},  {1165, 1235}, {1345, 1354}, {1367, 1376}, {1389, 1398},
-    {1411, 1420}, {1399, 1400}, {1429, 1434}, {1439, 1442}, {1520, 1526},
-    {1538, 1539}, {1548, 1548}, {1561, 1562}, {1566, 2083},
-};
+// Whether the conversion reads byte `offset` of the general record, by the bytes
+// each rule says it reads.
+std::vector<bool> BytesRead() {
+  std::vector<bool> read(kGeneralRecordSize, false);
+  for (const GeneralRule& r : GeneralRules())
+    for (std::size_t i = 0; i < SourceSize(r); ++i) read[SourceStart(r) + i] = true;
+  return read;
+}
 
 void StoreFromRecord() {
   LayCanary(LegacyConfigBytes(), kGeneralBlockOffset, kGeneralBlockOffset + kGeneralBlockSize);
@@ -85,29 +59,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StoreFromRecord();
 
   std::span<const std::uint8_t> legacy = LegacyConfigBytes();
-  for (const TextField& field : kTextFields)
-    CheckStoredText(legacy, field.offset, field.capacity, field.most, field.name);
-  for (std::size_t offset : kTimeTexts) {
-    if (legacy[offset] != 5)
-      Fail("TimeText%zu: length byte %u, not 5", offset, unsigned{legacy[offset]});
+  for (const GeneralRule& r : GeneralRules()) {
+    const std::string name = LegacyFieldName(r);
+    switch (r.kind) {
+      case kText:
+      case kFirst40:
+        CheckStoredText(legacy, r.legacy, r.count, MostStored(r), name.c_str());
+        break;
+      case kConstantText:
+        CheckStoredText(legacy, r.legacy, r.count, MostStored(r), name.c_str());
+        if (std::string_view(reinterpret_cast<const char*>(&legacy[r.legacy + 1]),
+                             legacy[r.legacy]) != r.constant_text)
+          Fail("%s is not \"%.*s\"", name.c_str(), static_cast<int>(r.constant_text.size()),
+               r.constant_text.data());
+        break;
+      case kTimeText:
+        if (legacy[r.legacy] != r.count)
+          Fail("%s: length byte %u, not %zu", name.c_str(), unsigned{legacy[r.legacy]}, r.count);
+        break;
+      case kFlag:
+        if (legacy[r.legacy] > 1)
+          Fail("%s is %u, neither 0 nor 1", name.c_str(), unsigned{legacy[r.legacy]});
+        break;
+      case kUnwritten:
+        for (std::size_t offset = r.legacy; offset < r.legacy + r.count; ++offset)
+          if (legacy[offset] != 0) Fail("offset %zu is 0x%02X, not 0", offset, legacy[offset]);
+        break;
+      case kConstantWord:
+        if (GetWord(legacy, r.legacy) != r.constant)
+          Fail("%s is %u, not %u", name.c_str(), unsigned{GetWord(legacy, r.legacy)},
+               unsigned{r.constant});
+        break;
+      case kConstantByte:
+        if (legacy[r.legacy] != r.constant)
+          Fail("%s is %u, not %u", name.c_str(), unsigned{legacy[r.legacy]}, unsigned{r.constant});
+        break;
+      default:
+        break;
+    }
   }
-  for (const Stretch& zero : kZeroStretches)
-    for (std::size_t offset = zero.first; offset <= zero.last; ++offset)
-      if (legacy[offset] != 0) Fail("offset %zu is 0x%02X, not 0", offset, legacy[offset]);
-  if (legacy[984] != 2 || legacy[985] != 0)
-    Fail("Word984 is %02X %02X, not 02 00", legacy[984], legacy[985]);
-  if (std::memcmp(&legacy[986],
-                  "\x0c"
-                  "CONNECT 4800",
-                  13) != 0)
-    Fail("ConnectText986 changed");
-  if (legacy[804] > 1) Fail("Flag804 is %u, neither 0 nor 1", unsigned{legacy[804]});
 
   // The same record with every never-read byte changed gives the same block.
   std::vector<std::uint8_t> block(legacy.begin(), legacy.begin() + kGeneralBlockSize);
-  for (const Stretch& unread : kNeverRead)
-    for (std::size_t offset = unread.first; offset <= unread.last; ++offset)
-      GeneralRecord[offset] = static_cast<std::uint8_t>(~GeneralRecord[offset]);
+  static const std::vector<bool> read = BytesRead();
+  for (std::size_t offset = 0; offset < kGeneralRecordSize; ++offset)
+    if (!read[offset]) GeneralRecord[offset] = static_cast<std::uint8_t>(~GeneralRecord[offset]);
   StoreFromRecord();
   for (std::size_t offset = 0; offset < kGeneralBlockSize; ++offset)
     if (LegacyConfig[offset] != block[offset])

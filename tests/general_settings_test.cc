@@ -250,6 +250,23 @@ TEST_P(GeneralSettingsNeverRead, BytesChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(Ranges, GeneralSettingsNeverRead, testing::ValuesIn(kNeverRead),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The bytes each rule says it reads, which the inspector shows as the record's
+// fields, are exactly the bytes outside the never-read list: none is left out, and
+// none that the conversion ignores is claimed.
+TEST(GeneralSettingsRuleTable, ClaimsToReadExactlyTheBytesOutsideTheNeverReadList) {
+  std::vector<bool> never_read(fixture::kGeneralRecordSize, false);
+  for (const NeverRead& stretch : kNeverRead)
+    for (std::size_t offset = stretch.first; offset <= stretch.last; ++offset)
+      never_read[offset] = true;
+  std::vector<bool> claimed(fixture::kGeneralRecordSize, false);
+  for (const GeneralRule& rule : GeneralRules())
+    for (std::size_t i = 0; i < SourceSize(rule); ++i) claimed[SourceStart(rule) + i] = true;
+  for (std::size_t offset = 0; offset < fixture::kGeneralRecordSize; ++offset)
+    EXPECT_NE(claimed[offset], never_read[offset])
+        << "offset " << offset
+        << (claimed[offset] ? " is claimed but never read" : " is read but claimed by no rule");
+}
+
 // The file as the run reads it: one request of up to 2084 bytes.
 struct FileShape {
   const char* name;

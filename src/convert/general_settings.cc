@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "convert/input_records.h"
@@ -16,183 +17,110 @@
 
 namespace {
 
-namespace L = LegacyField;
-namespace G = GeneralField;
-
 using enum GeneralRuleKind;
 
 constexpr std::size_t kNoSource = 0;
 
+// The general block, in the order of the layout in legacy_layout.h: where each
+// stretch lies in Config.Bbs, how it is filled, and from where in the general record
+// (input_records.h). COUNT is a text's capacity, or the number of bytes or words of
+// a run; CONSTANT the value a constant stores.
+// clang-format off
 constexpr GeneralRule kGeneralRules[] = {
-    {L::Word0, "Word0", kWord, G::Word3, "Word3"},
-    {L::Word2, "Word2", kWord, G::Word5, "Word5"},
-    {L::Word4, "Word4", kWord, G::Word9, "Word9"},
-    {L::Word6, "Word6", kWord, G::Word11, "Word11"},
-    {L::Text8, "Text8", kFirst40, G::Text13, "Text13", 70},
-    {L::Text79, "Text79", kFirst40, G::Text84, "Text84", 70},
-    {L::Text150, "Text150", kText, G::Text155, "Text155", 40},
-    {L::Text191, "Text191", kText, G::Text196, "Text196", 40},
-    {L::Text232, "Text232", kText, G::Text237, "Text237", 40},
-    {L::Text273, "Text273", kText, G::Text278, "Text278", 40},
-    {L::Text314, "Text314", kText, G::Text319, "Text319", 40},
-    {L::Text355, "Text355", kText, G::Text554, "Text554", 66},
-    {L::Text422, "Text422", kText, G::Text621, "Text621", 66},
-    {L::Text489, "Text489", kText, G::Text688, "Text688", 66},
-    {L::Word556, "Word556", kWord, G::Word1327, "Word1327"},
-    {L::Word558, "Word558", kWord, G::Word1329, "Word1329"},
-    {L::Word560, "Word560", kWord, G::Word1331, "Word1331"},
-    {L::TimeText562, "TimeText562", kTimeText, G::Time1299, "Time1299", 5},
-    {L::TimeText568, "TimeText568", kTimeText, G::Time1303, "Time1303", 5},
-    {L::TimeText574, "TimeText574", kTimeText, G::Time1307, "Time1307", 5},
-    {L::TimeText580, "TimeText580", kTimeText, G::Time1311, "Time1311", 5},
-    {L::TimeText586, "TimeText586", kTimeText, G::Time1319, "Time1319", 5},
-    {L::TimeText592, "TimeText592", kTimeText, G::Time1323, "Time1323", 5},
-    {L::Word598, "Word598", kWord, G::WordTable1333, "WordTable1333"},
-    {L::Word600, "Word600", kWord, G::WordTable1355, "WordTable1355"},
-    {L::Word602, "Word602", kWord, G::WordTable1377, "WordTable1377"},
-    {L::Words604, "Words604", kWords, G::WordTable1355, "WordTable1355", 5},
-    {L::Words614, "Words614", kWords, G::WordTable1377, "WordTable1377", 5},
-    {L::Word624, "Word624", kWord, G::Word1421, "Word1421"},
-    {L::Word626, "Word626", kWord, G::Word1423, "Word1423"},
-    {L::Word628, "Word628", kWord, G::Word1435, "Word1435"},
-    {L::Bytes630, "Bytes630", kBytes, G::Bytes1425, "Bytes1425", 4},
-    {L::Text634, "Text634", kText, G::Text483, "Text483", 70},
-    {L::Text705, "Text705", kText, G::Text1236, "Text1236", 60},
-    {L::Text766, "Text766", kText, G::Text1443, "Text1443", 35},
-    {L::Byte802, "Byte802", kByte, G::Byte1527, "Byte1527"},
-    {L::Byte803, "Byte803", kByte, G::Byte1528, "Byte1528"},
-    {L::Flag804, "Flag804", kFlag, G::Byte1565, "Byte1565"},
-    {L::Bytes805, "Bytes805", kBytes, G::Bytes1529, "Bytes1529", 9},
-    {L::Byte814, "Byte814", kByte, G::Byte1547, "Byte1547"},
-    {L::Word815, "Word815", kWord, G::Word1549, "Word1549"},
-    {L::Word817, "Word817", kWord, G::Word1551, "Word1551"},
-    {L::Word819, "Word819", kWord, G::Word1553, "Word1553"},
-    {L::Word821, "Word821", kWord, G::Word1555, "Word1555"},
-    {L::Word823, "Word823", kWord, G::Word1557, "Word1557"},
-    {L::Long825, "Long825", kLong, G::Long1315, "Long1315"},
-    {L::Bytes829, "Bytes829", kBytes, G::Bytes1540, "Bytes1540", 7},
-    {L::Text836, "Text836", kText, G::Text1295, "Text1295", 3},
-    {L::Word840, "Word840", kWord, G::Word1563, "Word1563"},
-    {L::Text842, "Text842", kText, G::Text1023, "Text1023", 70},
-    {L::Text913, "Text913", kText, G::Text1094, "Text1094", 70},
-    {L::Word984, "Word984", kConstantWord, kNoSource, "", 0, 2},
-    {L::ConnectText986, "ConnectText986", kConstantText, kNoSource, "", 40, 0, "CONNECT 4800"},
-    {L::Text1027, "Text1027", kText, G::Text360, "Text360", 40},
-    {L::Words1068, "Words1068", kWords, G::WordTable1333, "WordTable1333", 5},
-    {L::Words1080, "Words1080", kWords, G::WordTable1399, "WordTable1399", 5},
-    {L::Byte1290, "Byte1290", kConstantByte, kNoSource, "", 0, 0},
-    {L::Text1291, "Text1291", kText, G::Text1479, "Text1479", 40},
-    {L::Word1332, "Word1332", kConstantWord, kNoSource, "", 0, 0},
-    {L::Word1334, "Word1334", kConstantWord, kNoSource, "", 0, 0},
-    {L::Byte1336, "Byte1336", kByte, G::Byte1559, "Byte1559"},
-    {L::Byte1337, "Byte1337", kByte, G::Byte1560, "Byte1560"},
-    {L::Word1338, "Word1338", kWord, G::Word1437, "Word1437"},
-    {L::Byte1340, "Byte1340", kConstantByte, kNoSource, "", 0, 0},
+//   LEGACY  RULE KIND        SOURCE     COUNT  CONSTANT
+    {0,      kWord,           3},
+    {2,      kWord,           5},
+    {4,      kWord,           9},
+    {6,      kWord,           11},
+    {8,      kFirst40,        13,        70},
+    {79,     kFirst40,        84,        70},
+    {150,    kText,           155,       40},
+    {191,    kText,           196,       40},
+    {232,    kText,           237,       40},
+    {273,    kText,           278,       40},
+    {314,    kText,           319,       40},
+    {355,    kText,           554,       66},
+    {422,    kText,           621,       66},
+    {489,    kText,           688,       66},
+    {556,    kWord,           1327},
+    {558,    kWord,           1329},
+    {560,    kWord,           1331},
+    {562,    kTimeText,       1299,      5},
+    {568,    kTimeText,       1303,      5},
+    {574,    kTimeText,       1307,      5},
+    {580,    kTimeText,       1311,      5},
+    {586,    kTimeText,       1319,      5},
+    {592,    kTimeText,       1323,      5},
+    {598,    kWordTableHead,  1333},
+    {600,    kWordTableHead,  1355},
+    {602,    kWordTableHead,  1377},
+    {604,    kWords,          1355,      5},
+    {614,    kWords,          1377,      5},
+    {624,    kWord,           1421},
+    {626,    kWord,           1423},
+    {628,    kWord,           1435},
+    {630,    kBytes,          1425,      4},
+    {634,    kText,           483,       70},
+    {705,    kText,           1236,      60},
+    {766,    kText,           1443,      35},
+    {802,    kByte,           1527},
+    {803,    kByte,           1528},
+    {804,    kFlag,           1565},
+    {805,    kBytes,          1529,      9},
+    {814,    kByte,           1547},
+    {815,    kWord,           1549},
+    {817,    kWord,           1551},
+    {819,    kWord,           1553},
+    {821,    kWord,           1555},
+    {823,    kWord,           1557},
+    {825,    kLong,           1315},
+    {829,    kBytes,          1540,      7},
+    {836,    kText,           1295,      3},
+    {840,    kWord,           1563},
+    {842,    kText,           1023,      70},
+    {913,    kText,           1094,      70},
+    {984,    kConstantWord,   kNoSource, 0,     2},
+    {986,    kConstantText,   kNoSource, 40,    0, "CONNECT 4800"},
+    {1027,   kText,           360,       40},
+    {1068,   kWords,          1333,      5},
+    {1078,   kUnwritten,      kNoSource, 2},
+    {1080,   kWords,          1399,      5},
+    {1090,   kUnwritten,      kNoSource, 200},
+    {1290,   kConstantByte,   kNoSource, 0,     0},
+    {1291,   kText,           1479,      40},
+    {1332,   kConstantWord,   kNoSource, 0,     0},
+    {1334,   kConstantWord,   kNoSource, 0,     0},
+    {1336,   kByte,           1559},
+    {1337,   kByte,           1560},
+    {1338,   kWord,           1437},
+    {1340,   kConstantByte,   kNoSource, 0,     0},
 };
+// clang-format on
 
-// The rules, in order, cover the general block byte for byte, leaving only the two
-// stretches that no rule writes, 1078 .. 1079 and 1090 .. 1289; no rule reads past
-// the last byte read, 1565, or a word table past element 5.
+// The rules, in order, cover the general block byte for byte; the two stretches
+// that no rule writes are rows of their own. No rule reads outside the bytes of the
+// general record that the conversion reads, or a word table past element 5, and a
+// rule without a source says so.
 constexpr bool RulesTileTheGeneralBlock() {
   std::size_t next = kGeneralBlockOffset;
   for (const GeneralRule& r : kGeneralRules) {
-    if (next == 1078 || next == 1090) next = next == 1078 ? 1080 : 1290;
     if (r.legacy != next) return false;
-    if (SourceEnd(r) > G::Byte1565 + 1) return false;
-    if (r.rule == kWords && r.capacity != 5) return false;
-    if (r.rule == kConstantText && r.constant_text.size() > r.capacity) return false;
+    if (SourceSize(r) == 0 && r.source != kNoSource) return false;
+    if (SourceStart(r) + SourceSize(r) > kGeneralRecordBytesRead) return false;
+    if (r.kind == kWords && r.count != 5) return false;
+    if (r.kind == kTimeText && r.count != std::string_view(kTimePicture).size()) return false;
+    if (r.kind == kConstantText && r.constant_text.size() > r.count) return false;
     next += FieldSize(r);
   }
   return next == kGeneralBlockOffset + kGeneralBlockSize;
 }
 static_assert(RulesTileTheGeneralBlock());
 
-// A field's name is its kind followed by its decimal offset: "Word3", "WordTable1333".
-constexpr bool NamedByKindAndOffset(std::string_view name, std::string_view kind,
-                                    std::size_t offset) {
-  if (!name.starts_with(kind) || name.size() == kind.size()) return false;
-  std::size_t value = 0;
-  for (char c : name.substr(kind.size())) {
-    if (c < '0' || c > '9') return false;
-    value = 10 * value + static_cast<std::size_t>(c - '0');
-  }
-  return value == offset;
-}
-
-constexpr std::string_view LegacyKind(GeneralRuleKind rule) {
-  switch (rule) {
-    case kWord:
-    case kConstantWord:
-      return "Word";
-    case kLong:
-      return "Long";
-    case kByte:
-    case kConstantByte:
-      return "Byte";
-    case kBytes:
-      return "Bytes";
-    case kText:
-    case kFirst40:
-      return "Text";
-    case kTimeText:
-      return "TimeText";
-    case kFlag:
-      return "Flag";
-    case kWords:
-      return "Words";
-    case kConstantText:
-      return "ConnectText";
-  }
-  return "";
-}
-
-// Every row's names agree with its offsets and its rule, so a listing made from the
-// names says where the conversion reads and writes; a constant names no source.
-constexpr bool RulesNameTheirFields() {
-  for (const GeneralRule& r : kGeneralRules) {
-    if (!NamedByKindAndOffset(r.legacy_name, LegacyKind(r.rule), r.legacy)) return false;
-    bool named = false;
-    switch (r.rule) {
-      case kWord:
-        named = NamedByKindAndOffset(r.source_name, "Word", r.source) ||
-                NamedByKindAndOffset(r.source_name, "WordTable", r.source);
-        break;
-      case kLong:
-        named = NamedByKindAndOffset(r.source_name, "Long", r.source);
-        break;
-      case kByte:
-      case kFlag:
-        named = NamedByKindAndOffset(r.source_name, "Byte", r.source);
-        break;
-      case kBytes:
-        named = NamedByKindAndOffset(r.source_name, "Bytes", r.source);
-        break;
-      case kText:
-      case kFirst40:
-        named = NamedByKindAndOffset(r.source_name, "Text", r.source);
-        break;
-      case kTimeText:
-        named = NamedByKindAndOffset(r.source_name, "Time", r.source);
-        break;
-      case kWords:
-        named = NamedByKindAndOffset(r.source_name, "WordTable", r.source);
-        break;
-      case kConstantWord:
-      case kConstantByte:
-      case kConstantText:
-        named = r.source_name.empty();
-        break;
-    }
-    if (!named) return false;
-  }
-  return true;
-}
-static_assert(RulesNameTheirFields());
-
 void ApplyRule(const GeneralRule& r, std::span<const std::uint8_t> source,
                std::span<std::uint8_t> legacy) {
-  switch (r.rule) {
+  switch (r.kind) {
     case kWord:
+    case kWordTableHead:
       PutWord(legacy, r.legacy, GetWord(source, r.source));
       break;
     case kLong:
@@ -202,17 +130,17 @@ void ApplyRule(const GeneralRule& r, std::span<const std::uint8_t> source,
       PutByte(legacy, r.legacy, GetByte(source, r.source));
       break;
     case kBytes:
-      for (std::size_t i = 0; i < r.capacity; ++i)
+      for (std::size_t i = 0; i < r.count; ++i)
         PutByte(legacy, r.legacy + i, GetByte(source, r.source + i));
       break;
     case kText:
-      StoreText(legacy, r.legacy, r.capacity, source, r.source);
+      StoreText(legacy, r.legacy, r.count, source, r.source);
       break;
     case kFirst40:
-      StoreText(legacy, r.legacy, std::min(r.capacity, kFirstCharacters), source, r.source);
+      StoreText(legacy, r.legacy, std::min(r.count, kFirstCharacters), source, r.source);
       break;
     case kTimeText:
-      StoreText(legacy, r.legacy, r.capacity,
+      StoreText(legacy, r.legacy, r.count,
                 TimeToText(TextOf(kTimePicture), GetLong(source, r.source)));
       break;
     case kFlag:
@@ -221,7 +149,7 @@ void ApplyRule(const GeneralRule& r, std::span<const std::uint8_t> source,
     case kWords:
       // Element j of the table lies at its offset + 2j; element j of the list at
       // the list's offset + 2(j - 1).
-      for (std::size_t j = 1; j <= r.capacity; ++j)
+      for (std::size_t j = 1; j <= r.count; ++j)
         PutWord(legacy, r.legacy + 2 * (j - 1), GetWord(source, r.source + 2 * j));
       break;
     case kConstantWord:
@@ -231,12 +159,60 @@ void ApplyRule(const GeneralRule& r, std::span<const std::uint8_t> source,
       PutByte(legacy, r.legacy, static_cast<std::uint8_t>(r.constant));
       break;
     case kConstantText:
-      StoreText(legacy, r.legacy, r.capacity, TextOf(r.constant_text));
+      StoreText(legacy, r.legacy, r.count, TextOf(r.constant_text));
+      break;
+    case kUnwritten:
       break;
   }
 }
 
+// The first part of the name of a field of each kind.
+struct FieldPrefix {
+  FieldKind kind;
+  std::string_view prefix;
+};
+
+// clang-format off
+constexpr FieldPrefix kFieldPrefixes[] = {
+    {FieldKind::kNone,        ""},
+    {FieldKind::kWord,        "Word"},
+    {FieldKind::kLong,        "Long"},
+    {FieldKind::kByte,        "Byte"},
+    {FieldKind::kBytes,       "Bytes"},
+    {FieldKind::kText,        "Text"},
+    {FieldKind::kTimeText,    "TimeText"},
+    {FieldKind::kTime,        "Time"},
+    {FieldKind::kFlag,        "Flag"},
+    {FieldKind::kWords,       "Words"},
+    {FieldKind::kWordTable,   "WordTable"},
+    {FieldKind::kConnectText, "ConnectText"},
+};
+// clang-format on
+
+// Every kind has its row, at the index of its value.
+constexpr bool PrefixesListEveryKindInOrder() {
+  std::size_t index = 0;
+  for (const FieldPrefix& row : kFieldPrefixes)
+    if (static_cast<std::size_t>(row.kind) != index++) return false;
+  return index == static_cast<std::size_t>(FieldKind::kConnectText) + 1;
+}
+static_assert(PrefixesListEveryKindInOrder());
+
 }  // namespace
+
+std::string FieldName(FieldKind kind, std::size_t offset) {
+  if (kind == FieldKind::kNone) return "";
+  return std::string(kFieldPrefixes[static_cast<std::size_t>(kind)].prefix) +
+         std::to_string(offset);
+}
+
+std::string LegacyFieldName(const GeneralRule& r) {
+  return FieldName(TraitsOf(r.kind).legacy_field, r.legacy);
+}
+
+std::string SourceFieldName(const GeneralRule& r) {
+  return FieldName(TraitsOf(r.kind).source_field, r.source);
+}
 
 std::span<const GeneralRule> GeneralRules() { return kGeneralRules; }
 

@@ -1,17 +1,19 @@
 // The general settings conversion: TarvaCFG.Dat's general record into the general
 // block (offsets 0 .. 1340) of the run's LegacyConfig buffer.
 //
-// The conversion is one table of rules, one row per legacy field in offset order:
-// the legacy field, how it is filled, and the field of the general record it comes
-// from. Each field is named by its kind and its decimal offset in its own record
-// ("Word0", "Text8" in Config.Bbs; "Word3", "Text13" in TarvaCFG.Dat); the names are
-// held beside the offsets so that a listing of either record reads from the same
-// rows the conversion runs.
+// The conversion is one table of rules, one row per stretch of the general block in
+// offset order: where it lies in Config.Bbs, how it is filled, and where in the
+// general record it comes from. The rows hold offsets only. A field has no name of
+// its own: it is named by its kind and its decimal offset in its own record ("Word0",
+// "Text8" in Config.Bbs; "Word3", "Text13" in TarvaCFG.Dat), and both names, as well
+// as both fields' sizes, follow from the rule's kind by the table of kind traits
+// below. A listing of either record is made from the same rows the conversion runs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Reads TarvaCFG.Dat into the run's GeneralRecord buffer in one request and stores
@@ -22,32 +24,53 @@ void ConvertGeneralSettings();
 // rule; touches no file and nothing of LegacyConfig outside offsets 0 .. 1340.
 void StoreGeneralBlock();
 
-// How a legacy field is filled.
-enum class GeneralRuleKind {
-  kWord,          // the source word, unchanged
-  kLong,          // the source long, unchanged, whatever its value
-  kByte,          // the source byte, unchanged
-  kBytes,         // `capacity` source bytes, unchanged
-  kText,          // the source text, stored into capacity `capacity`
-  kFirst40,       // the source text, at most its first 40 characters stored
-  kTimeText,      // the source time of day as "hh:mm", stored into capacity 5
-  kFlag,          // 1 when the source byte is not 0, else 0
-  kWords,         // elements 1 .. `capacity` of the source word table, in order
-  kConstantWord,  // the word `constant`
-  kConstantByte,  // the byte `constant`
-  kConstantText,  // the text `constant_text`, into capacity `capacity`
+// The kinds of field in the two general-settings layouts, each giving the first part
+// of a field's name.
+enum class FieldKind {
+  kNone,         // no field: a constant's source, a stretch that no rule writes
+  kWord,         // "Word"
+  kLong,         // "Long"
+  kByte,         // "Byte"
+  kBytes,        // "Bytes": a run of bytes
+  kText,         // "Text": a length byte and its characters
+  kTimeText,     // "TimeText": a time of day as "hh:mm" text
+  kTime,         // "Time": a time of day, long seconds after midnight
+  kFlag,         // "Flag": a byte, 0 or 1
+  kWords,        // "Words": a run of words
+  kWordTable,    // "WordTable": a table of eleven words
+  kConnectText,  // "ConnectText": the modem's connect text
 };
 
-// One row of the conversion: the legacy field, how it is filled, the field of the
-// general record it comes from (none for a constant), and the legacy capacity of a
-// text or the count of a run of bytes or words.
+// A field's name: its kind followed by its decimal offset in its own record
+// ("Word3", "TimeText562", "WordTable1333"); "" for FieldKind::kNone.
+std::string FieldName(FieldKind kind, std::size_t offset);
+
+// How a stretch of the general block is filled.
+enum class GeneralRuleKind {
+  kWord,           // the source word, unchanged
+  kWordTableHead,  // element 0 of the source word table, the word at its own offset
+  kLong,           // the source long, unchanged, whatever its value
+  kByte,           // the source byte, unchanged
+  kBytes,          // `count` source bytes, unchanged
+  kText,           // the source text, stored into capacity `count`
+  kFirst40,        // the source text, at most its first 40 characters stored
+  kTimeText,       // the source time of day as "hh:mm", stored into capacity `count`
+  kFlag,           // 1 when the source byte is not 0, else 0
+  kWords,          // elements 1 .. `count` of the source word table, in order
+  kConstantWord,   // the word `constant`
+  kConstantByte,   // the byte `constant`
+  kConstantText,   // the text `constant_text`, into capacity `count`
+  kUnwritten,      // `count` bytes that no rule writes: they stay 0
+};
+
+// One row of the conversion: the legacy offset, how the stretch there is filled,
+// the offset in the general record it comes from (0 when it has none), and the
+// capacity of a text or the number of bytes or words of a run.
 struct GeneralRule {
   std::size_t legacy;
-  std::string_view legacy_name;
-  GeneralRuleKind rule;
-  std::size_t source;
-  std::string_view source_name;
-  std::size_t capacity = 0;
+  GeneralRuleKind kind;
+  std::size_t source = 0;
+  std::size_t count = 0;
   std::uint16_t constant = 0;
   std::string_view constant_text = {};
 };
@@ -56,60 +79,81 @@ struct GeneralRule {
 inline constexpr std::size_t kFirstCharacters = 40;
 inline constexpr char kTimePicture[] = "hh:mm";
 
-// The rules of the general block by legacy offset. Element 0 of a word table is the
-// word at the table's own offset; kWords spreads elements 1 .. 5 over a five-word
-// list. The block's two stretches that no rule writes, 1078 .. 1079 and
-// 1090 .. 1289, lie between rows.
-std::span<const GeneralRule> GeneralRules();
+// A number of bytes that may grow with a rule's count: `fixed` + `per_count` x count.
+struct ByteCount {
+  std::size_t fixed;
+  std::size_t per_count;
+  constexpr std::size_t For(std::size_t count) const { return fixed + per_count * count; }
+};
 
-// The legacy bytes a rule owns: its whole field, stored characters or not.
+// What a rule kind means for the two records: the kinds that name its legacy and its
+// source field, the legacy bytes it owns (its whole field, stored characters or
+// not), and the general-record bytes it reads, which begin `source_skip` bytes into
+// its source field.
+struct GeneralRuleTraits {
+  GeneralRuleKind kind;
+  FieldKind legacy_field;
+  ByteCount legacy_size;
+  FieldKind source_field;
+  std::size_t source_skip;
+  ByteCount source_size;
+};
+
+namespace general_rule_traits {
+using enum GeneralRuleKind;
+using F = FieldKind;
+// clang-format off
+inline constexpr GeneralRuleTraits kTable[] = {
+//  RULE KIND        LEGACY FIELD     LEGACY SIZE  SOURCE FIELD    SKIP  SOURCE READ
+    {kWord,          F::kWord,        {2, 0},      F::kWord,       0,    {2, 0}},
+    {kWordTableHead, F::kWord,        {2, 0},      F::kWordTable,  0,    {2, 0}},
+    {kLong,          F::kLong,        {4, 0},      F::kLong,       0,    {4, 0}},
+    {kByte,          F::kByte,        {1, 0},      F::kByte,       0,    {1, 0}},
+    {kBytes,         F::kBytes,       {0, 1},      F::kBytes,      0,    {0, 1}},
+    {kText,          F::kText,        {1, 1},      F::kText,       0,    {1, 1}},
+    {kFirst40,       F::kText,        {1, 1},      F::kText,       0,    {1 + kFirstCharacters, 0}},
+    {kTimeText,      F::kTimeText,    {1, 1},      F::kTime,       0,    {4, 0}},
+    {kFlag,          F::kFlag,        {1, 0},      F::kByte,       0,    {1, 0}},
+    {kWords,         F::kWords,       {0, 2},      F::kWordTable,  2,    {0, 2}},
+    {kConstantWord,  F::kWord,        {2, 0},      F::kNone,       0,    {0, 0}},
+    {kConstantByte,  F::kByte,        {1, 0},      F::kNone,       0,    {0, 0}},
+    {kConstantText,  F::kConnectText, {1, 1},      F::kNone,       0,    {0, 0}},
+    {kUnwritten,     F::kNone,        {0, 1},      F::kNone,       0,    {0, 0}},
+};
+// clang-format on
+}  // namespace general_rule_traits
+
+// The traits of `kind`.
+constexpr const GeneralRuleTraits& TraitsOf(GeneralRuleKind kind) {
+  return general_rule_traits::kTable[static_cast<std::size_t>(kind)];
+}
+
+// The table lists every kind once, in the order of the enumeration.
+constexpr bool TraitsListEveryKindInOrder() {
+  std::size_t index = 0;
+  for (const GeneralRuleTraits& traits : general_rule_traits::kTable)
+    if (static_cast<std::size_t>(traits.kind) != index++) return false;
+  return index == static_cast<std::size_t>(GeneralRuleKind::kUnwritten) + 1;
+}
+static_assert(TraitsListEveryKindInOrder());
+
+// The legacy bytes a rule owns, and the general-record bytes it reads: from
+// SourceStart, SourceSize of them (none for a constant or an unwritten stretch).
 constexpr std::size_t FieldSize(const GeneralRule& r) {
-  switch (r.rule) {
-    case GeneralRuleKind::kWord:
-    case GeneralRuleKind::kConstantWord:
-      return 2;
-    case GeneralRuleKind::kLong:
-      return 4;
-    case GeneralRuleKind::kByte:
-    case GeneralRuleKind::kFlag:
-    case GeneralRuleKind::kConstantByte:
-      return 1;
-    case GeneralRuleKind::kBytes:
-      return r.capacity;
-    case GeneralRuleKind::kWords:
-      return 2 * r.capacity;
-    case GeneralRuleKind::kText:
-    case GeneralRuleKind::kFirst40:
-    case GeneralRuleKind::kTimeText:
-    case GeneralRuleKind::kConstantText:
-      return r.capacity + 1;
-  }
-  return 0;
+  return TraitsOf(r.kind).legacy_size.For(r.count);
+}
+constexpr std::size_t SourceStart(const GeneralRule& r) {
+  return r.source + TraitsOf(r.kind).source_skip;
+}
+constexpr std::size_t SourceSize(const GeneralRule& r) {
+  return TraitsOf(r.kind).source_size.For(r.count);
 }
 
-// One past the last general-record byte a rule may read; 0 for a constant.
-constexpr std::size_t SourceEnd(const GeneralRule& r) {
-  switch (r.rule) {
-    case GeneralRuleKind::kWord:
-      return r.source + 2;
-    case GeneralRuleKind::kLong:
-    case GeneralRuleKind::kTimeText:
-      return r.source + 4;
-    case GeneralRuleKind::kByte:
-    case GeneralRuleKind::kFlag:
-      return r.source + 1;
-    case GeneralRuleKind::kBytes:
-      return r.source + r.capacity;
-    case GeneralRuleKind::kWords:
-      return r.source + 2 * (r.capacity + 1);
-    case GeneralRuleKind::kText:
-      return r.source + 1 + r.capacity;
-    case GeneralRuleKind::kFirst40:
-      return r.source + 1 + kFirstCharacters;
-    case GeneralRuleKind::kConstantWord:
-    case GeneralRuleKind::kConstantByte:
-    case GeneralRuleKind::kConstantText:
-      return 0;
-  }
-  return 0;
-}
+// The names of a rule's two fields; "" where it has none.
+std::string LegacyFieldName(const GeneralRule& r);
+std::string SourceFieldName(const GeneralRule& r);
+
+// The rules of the general block by legacy offset, covering it byte for byte. Element
+// 0 of a word table is the word at the table's own offset; kWords spreads elements
+// 1 .. 5 over a five-word list.
+std::span<const GeneralRule> GeneralRules();

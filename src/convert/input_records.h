@@ -6,7 +6,9 @@
 // GeneralRecord: the first 2084 bytes of TarvaCFG.Dat, one record. Its fields have
 // no names of their own; each is named by its kind and its decimal offset. A text
 // followed directly by the next field read is given the distance to it as its size;
-// the four texts marked "at most" are followed by bytes that are never read.
+// the four texts marked "at most" are followed by bytes that are never read. The
+// rule table of the general settings conversion (general_settings.cc) says, row by
+// row, which of these fields each legacy field comes from.
 //
 //   OFFSET  HEX    SIZE  NAME           DESCRIPTION
 //   3       0x003     2  Word3          word
@@ -103,75 +105,9 @@
 
 #include "convert/legacy_layout.h"
 
-// Offsets of the fields of the general record of TarvaCFG.Dat.
-namespace GeneralField {
-inline constexpr std::size_t Word3 = 3;
-inline constexpr std::size_t Word5 = 5;
-inline constexpr std::size_t Word9 = 9;
-inline constexpr std::size_t Word11 = 11;
-inline constexpr std::size_t Text13 = 13;
-inline constexpr std::size_t Text84 = 84;
-inline constexpr std::size_t Text155 = 155;
-inline constexpr std::size_t Text196 = 196;
-inline constexpr std::size_t Text237 = 237;
-inline constexpr std::size_t Text278 = 278;
-inline constexpr std::size_t Text319 = 319;
-inline constexpr std::size_t Text360 = 360;
-inline constexpr std::size_t Text483 = 483;
-inline constexpr std::size_t Text554 = 554;
-inline constexpr std::size_t Text621 = 621;
-inline constexpr std::size_t Text688 = 688;
-inline constexpr std::size_t Text1023 = 1023;
-inline constexpr std::size_t Text1094 = 1094;
-inline constexpr std::size_t Text1236 = 1236;
-inline constexpr std::size_t Text1295 = 1295;
-inline constexpr std::size_t Time1299 = 1299;
-inline constexpr std::size_t Time1303 = 1303;
-inline constexpr std::size_t Time1307 = 1307;
-inline constexpr std::size_t Time1311 = 1311;
-inline constexpr std::size_t Long1315 = 1315;
-inline constexpr std::size_t Time1319 = 1319;
-inline constexpr std::size_t Time1323 = 1323;
-inline constexpr std::size_t Word1327 = 1327;
-inline constexpr std::size_t Word1329 = 1329;
-inline constexpr std::size_t Word1331 = 1331;
-inline constexpr std::size_t WordTable1333 = 1333;
-inline constexpr std::size_t WordTable1355 = 1355;
-inline constexpr std::size_t WordTable1377 = 1377;
-inline constexpr std::size_t WordTable1399 = 1399;
-inline constexpr std::size_t Word1421 = 1421;
-inline constexpr std::size_t Word1423 = 1423;
-inline constexpr std::size_t Bytes1425 = 1425;
-inline constexpr std::size_t Word1435 = 1435;
-inline constexpr std::size_t Word1437 = 1437;
-inline constexpr std::size_t Text1443 = 1443;
-inline constexpr std::size_t Text1479 = 1479;
-inline constexpr std::size_t Byte1527 = 1527;
-inline constexpr std::size_t Byte1528 = 1528;
-inline constexpr std::size_t Bytes1529 = 1529;
-inline constexpr std::size_t Bytes1540 = 1540;
-inline constexpr std::size_t Byte1547 = 1547;
-inline constexpr std::size_t Word1549 = 1549;
-inline constexpr std::size_t Word1551 = 1551;
-inline constexpr std::size_t Word1553 = 1553;
-inline constexpr std::size_t Word1555 = 1555;
-inline constexpr std::size_t Word1557 = 1557;
-inline constexpr std::size_t Byte1559 = 1559;
-inline constexpr std::size_t Byte1560 = 1560;
-inline constexpr std::size_t Word1563 = 1563;
-inline constexpr std::size_t Byte1565 = 1565;
-
-// The eleven words of each word table; elements 0 to 5 are the ones converted.
-inline constexpr std::size_t WordTableLength = 11;
-}  // namespace GeneralField
-
-static_assert(GeneralField::Text13 == 0x00D && GeneralField::Text1236 == 0x4D4);
-static_assert(GeneralField::Time1299 == 0x513 && GeneralField::Long1315 == 0x523);
-static_assert(GeneralField::WordTable1333 + 2 * GeneralField::WordTableLength ==
-              GeneralField::WordTable1355);
-static_assert(GeneralField::WordTable1399 + 2 * GeneralField::WordTableLength ==
-              GeneralField::Word1421);
-static_assert(GeneralField::Byte1565 == 0x61D && GeneralField::Byte1565 < kGeneralRecordSize);
+// The conversion reads nothing at or after this offset of the general record.
+inline constexpr std::size_t kGeneralRecordBytesRead = 1566;
+static_assert(kGeneralRecordBytesRead <= kGeneralRecordSize);
 
 namespace MessageAreaRecord {
 inline constexpr std::size_t Size = 148;

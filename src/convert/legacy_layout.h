@@ -13,7 +13,9 @@
 // Entry n (from 1) of each table comes from record n of its input file.
 //
 // General block. The fields have no names of their own; each is named by its kind
-// and its decimal offset.
+// and its decimal offset. The rule table of the general settings conversion
+// (general_settings.cc) has one row for each line, the two stretches never written
+// included.
 //
 //   OFFSET  HEX    SIZE  NAME            DESCRIPTION
 //   0       0x000     2  Word0           word
@@ -129,79 +131,6 @@ static_assert(kEventTableOffset + kEventEntryCount * kEventEntrySize == kMessage
 static_assert(kMessageAreaTableOffset + kMessageAreaEntryCount * kMessageAreaEntrySize ==
               kLegacyRecordSize);
 static_assert(kLegacyRecordSize == 0x25EF);
-
-// Offsets of the general block's fields in LegacyConfig.
-namespace LegacyField {
-inline constexpr std::size_t Word0 = 0;
-inline constexpr std::size_t Word2 = 2;
-inline constexpr std::size_t Word4 = 4;
-inline constexpr std::size_t Word6 = 6;
-inline constexpr std::size_t Text8 = 8;
-inline constexpr std::size_t Text79 = 79;
-inline constexpr std::size_t Text150 = 150;
-inline constexpr std::size_t Text191 = 191;
-inline constexpr std::size_t Text232 = 232;
-inline constexpr std::size_t Text273 = 273;
-inline constexpr std::size_t Text314 = 314;
-inline constexpr std::size_t Text355 = 355;
-inline constexpr std::size_t Text422 = 422;
-inline constexpr std::size_t Text489 = 489;
-inline constexpr std::size_t Word556 = 556;
-inline constexpr std::size_t Word558 = 558;
-inline constexpr std::size_t Word560 = 560;
-inline constexpr std::size_t TimeText562 = 562;
-inline constexpr std::size_t TimeText568 = 568;
-inline constexpr std::size_t TimeText574 = 574;
-inline constexpr std::size_t TimeText580 = 580;
-inline constexpr std::size_t TimeText586 = 586;
-inline constexpr std::size_t TimeText592 = 592;
-inline constexpr std::size_t Word598 = 598;
-inline constexpr std::size_t Word600 = 600;
-inline constexpr std::size_t Word602 = 602;
-inline constexpr std::size_t Words604 = 604;
-inline constexpr std::size_t Words614 = 614;
-inline constexpr std::size_t Word624 = 624;
-inline constexpr std::size_t Word626 = 626;
-inline constexpr std::size_t Word628 = 628;
-inline constexpr std::size_t Bytes630 = 630;
-inline constexpr std::size_t Text634 = 634;
-inline constexpr std::size_t Text705 = 705;
-inline constexpr std::size_t Text766 = 766;
-inline constexpr std::size_t Byte802 = 802;
-inline constexpr std::size_t Byte803 = 803;
-inline constexpr std::size_t Flag804 = 804;
-inline constexpr std::size_t Bytes805 = 805;
-inline constexpr std::size_t Byte814 = 814;
-inline constexpr std::size_t Word815 = 815;
-inline constexpr std::size_t Word817 = 817;
-inline constexpr std::size_t Word819 = 819;
-inline constexpr std::size_t Word821 = 821;
-inline constexpr std::size_t Word823 = 823;
-inline constexpr std::size_t Long825 = 825;
-inline constexpr std::size_t Bytes829 = 829;
-inline constexpr std::size_t Text836 = 836;
-inline constexpr std::size_t Word840 = 840;
-inline constexpr std::size_t Text842 = 842;
-inline constexpr std::size_t Text913 = 913;
-inline constexpr std::size_t Word984 = 984;
-inline constexpr std::size_t ConnectText986 = 986;
-inline constexpr std::size_t Text1027 = 1027;
-inline constexpr std::size_t Words1068 = 1068;
-inline constexpr std::size_t Words1080 = 1080;
-inline constexpr std::size_t Byte1290 = 1290;
-inline constexpr std::size_t Text1291 = 1291;
-inline constexpr std::size_t Word1332 = 1332;
-inline constexpr std::size_t Word1334 = 1334;
-inline constexpr std::size_t Byte1336 = 1336;
-inline constexpr std::size_t Byte1337 = 1337;
-inline constexpr std::size_t Word1338 = 1338;
-inline constexpr std::size_t Byte1340 = 1340;
-}  // namespace LegacyField
-
-static_assert(LegacyField::TimeText562 == 0x232 && LegacyField::Flag804 == 0x324);
-static_assert(LegacyField::Long825 == 0x339 && LegacyField::Word984 == 0x3D8);
-static_assert(LegacyField::ConnectText986 == 0x3DA && LegacyField::Words1068 == 0x42C);
-static_assert(LegacyField::Byte1340 + 1 == kGeneralBlockOffset + kGeneralBlockSize);
 
 // Offsets within one entry of the event table.
 namespace LegacyEventEntry {

@@ -14,26 +14,32 @@ namespace {
 
 using enum GeneralRuleKind;
 
-std::string LegacyValue(const GeneralRule& r, std::span<const std::uint8_t> block) {
-  switch (r.rule) {
-    case kWord:
-    case kConstantWord:
-      return std::to_string(GetWord(block, r.legacy));
-    case kLong:
-      return std::to_string(GetLong(block, r.legacy));
-    case kByte:
-    case kFlag:
-    case kConstantByte:
-      return std::to_string(GetByte(block, r.legacy));
-    case kBytes:
-      return ByteList(block, r.legacy, r.capacity);
-    case kWords:
-      return WordList(block, r.legacy, r.capacity);
-    case kText:
-    case kFirst40:
-    case kTimeText:
-    case kConstantText:
-      return TextField(block, r.legacy, r.capacity, TextLimit::kCapacity);
+// The value of the field of kind `kind` that takes `size` bytes at `offset` of
+// `record`; a text's characters are cut to its size less the length byte, for the
+// reason `why`.
+std::string FieldValue(FieldKind kind, std::span<const std::uint8_t> record, std::size_t offset,
+                       std::size_t size, TextLimit why) {
+  switch (kind) {
+    case FieldKind::kWord:
+      return std::to_string(GetWord(record, offset));
+    case FieldKind::kLong:
+      return std::to_string(GetLong(record, offset));
+    case FieldKind::kByte:
+    case FieldKind::kFlag:
+      return std::to_string(GetByte(record, offset));
+    case FieldKind::kBytes:
+      return ByteList(record, offset, size);
+    case FieldKind::kWords:
+    case FieldKind::kWordTable:
+      return WordList(record, offset, size / 2);
+    case FieldKind::kText:
+    case FieldKind::kTimeText:
+    case FieldKind::kConnectText:
+      return TextField(record, offset, size - 1, why);
+    case FieldKind::kTime:
+      return TimeOfDayValue(GetLong(record, offset));
+    case FieldKind::kNone:
+      break;
   }
   return "";
 }
@@ -55,39 +61,21 @@ struct SourceField {
   std::string value;
 };
 
+// A rule reads a word table from element 0 (its head) or from element 1 (a list):
+// the name says which elements, "WordTable1333[0]", "WordTable1333[1..5]".
 SourceField SourceOf(const GeneralRule& r, std::span<const std::uint8_t> general) {
-  std::string name(r.source_name);
-  switch (r.rule) {
-    case kWord:
-      // Element 0 of a word table is the word at the table's own offset.
-      if (name.starts_with("WordTable")) name += "[0]";
-      return {r.source, name, std::to_string(GetWord(general, r.source))};
-    case kLong:
-      return {r.source, name, std::to_string(GetLong(general, r.source))};
-    case kByte:
-    case kFlag:
-      return {r.source, name, std::to_string(GetByte(general, r.source))};
-    case kBytes:
-      return {r.source, name, ByteList(general, r.source, r.capacity)};
-    case kWords:
-      return {r.source + 2, name + "[1.." + std::to_string(r.capacity) + "]",
-              WordList(general, r.source + 2, r.capacity)};
-    case kText:
-      return {r.source, name, TextField(general, r.source, r.capacity, TextLimit::kRead)};
-    case kFirst40:
-      return {r.source, name, TextField(general, r.source, kFirstCharacters, TextLimit::kRead)};
-    case kTimeText:
-      return {r.source, name, TimeOfDayValue(GetLong(general, r.source))};
-    case kConstantWord:
-    case kConstantByte:
-    case kConstantText:
-      break;
+  const GeneralRuleTraits& traits = TraitsOf(r.kind);
+  std::size_t start = SourceStart(r);
+  std::size_t size = SourceSize(r);
+  std::string name = SourceFieldName(r);
+  if (traits.source_field == FieldKind::kWordTable) {
+    std::size_t first = traits.source_skip / 2;
+    std::size_t last = first + size / 2 - 1;
+    name += "[" + std::to_string(first);
+    if (last > first) name += ".." + std::to_string(last);
+    name += "]";
   }
-  return {};
-}
-
-bool IsConstant(const GeneralRule& r) {
-  return r.rule == kConstantWord || r.rule == kConstantByte || r.rule == kConstantText;
+  return {start, name, FieldValue(traits.source_field, general, start, size, TextLimit::kRead)};
 }
 
 }  // namespace
@@ -95,33 +83,35 @@ bool IsConstant(const GeneralRule& r) {
 std::string GeneralBlockView(std::span<const std::uint8_t> config) {
   std::span<const std::uint8_t> block = config.subspan(kGeneralBlockOffset, kGeneralBlockSize);
   std::vector<Row> rows;
-  std::size_t next = 0;
   for (const GeneralRule& r : GeneralRules()) {
-    if (r.legacy > next) rows.push_back(UncoveredRow(block, next, r.legacy));
-    rows.push_back({{std::to_string(r.legacy), HexOffset(r.legacy), std::string(r.legacy_name),
-                     LegacyValue(r, block)},
-                    ""});
-    next = r.legacy + FieldSize(r);
+    std::size_t size = FieldSize(r);
+    if (r.kind == kUnwritten) {
+      rows.push_back(UncoveredRow(block, r.legacy, r.legacy + size));
+      continue;
+    }
+    rows.push_back(
+        {{std::to_string(r.legacy), HexOffset(r.legacy), LegacyFieldName(r),
+          FieldValue(TraitsOf(r.kind).legacy_field, block, r.legacy, size, TextLimit::kCapacity)},
+         ""});
   }
-  if (next < block.size()) rows.push_back(UncoveredRow(block, next, block.size()));
   return AlignedRows({{"OFFSET", true}, {"HEX"}, {"FIELD"}, {"VALUE"}}, rows);
 }
 
 std::string GeneralRecordView(std::span<const std::uint8_t> general) {
   struct Read {
     SourceField field;
-    std::string_view goes_to;
+    std::string goes_to;
   };
   std::vector<Read> reads;
   for (const GeneralRule& r : GeneralRules())
-    if (!IsConstant(r)) reads.push_back({SourceOf(r, general), r.legacy_name});
+    if (SourceSize(r) > 0) reads.push_back({SourceOf(r, general), LegacyFieldName(r)});
   std::stable_sort(reads.begin(), reads.end(),
                    [](const Read& a, const Read& b) { return a.field.offset < b.field.offset; });
 
   std::vector<Row> rows;
   for (const Read& read : reads)
     rows.push_back({{std::to_string(read.field.offset), HexOffset(read.field.offset),
-                     read.field.name, std::string(read.goes_to), read.field.value},
+                     read.field.name, read.goes_to, read.field.value},
                     ""});
   return AlignedRows({{"OFFSET", true}, {"HEX"}, {"FIELD"}, {"TO"}, {"VALUE"}}, rows);
 }
