@@ -1,5 +1,6 @@
 // The event conversion on arbitrary contents of EventCFG.Dat, of any length, read
-// record by record as the converter reads it: the 30 entries are stored and nothing
+// record by record by the converter's own reader, which must deliver each record as
+// the input's bytes followed by zeros: the 30 entries are stored and nothing
 // outside the event table is touched; every start time is a 5-character text and
 // every date text keeps to 8 characters with zeros after them; and the bytes of a
 // record that are never read (12 .. 18) change nothing.
@@ -11,6 +12,7 @@
 #include "convert/events.h"
 #include "convert/legacy_layout.h"
 #include "fuzz_check.h"
+#include "runtime/record_reader.h"
 #include "runtime/run_buffers.h"
 
 namespace {
@@ -21,22 +23,23 @@ namespace E = LegacyEventEntry;
 constexpr std::size_t kTableEnd = kEventTableOffset + kEventEntryCount * kEventEntrySize;
 constexpr std::size_t kFirstUnread = 12;
 
-void ReadRecord(const std::uint8_t* data, std::size_t size, std::size_t number,
-                std::uint8_t* record, bool flip_unread) {
-  CopyRecord(data, size, number, std::span<std::uint8_t>(record, R::Size));
+bool flip_unread = false;
+
+// Record `number` as the reader delivered it, checked against the input; with
+// `flip_unread`, every byte that must not matter is changed before it is stored.
+void StoreRead(std::size_t number, std::uint8_t* record) {
+  CheckRecordAsRead(number, std::span<const std::uint8_t>(record, R::Size));
   if (flip_unread)
     for (std::size_t i = kFirstUnread; i < R::Size; ++i)
       record[i] = static_cast<std::uint8_t>(~record[i]);
+  StoreEvent(number, std::span<const std::uint8_t, R::Size>(record, R::Size));
 }
 
-void StoreTable(const std::uint8_t* data, std::size_t size, bool flip_unread) {
+void StoreTable(const std::uint8_t* data, std::size_t size, bool flip) {
   LayCanary(LegacyConfigBytes(), kEventTableOffset, kTableEnd);
-  for (std::size_t number = 1; number <= R::Count; ++number) {
-    std::uint8_t* record = ObtainBuffer(R::Size);
-    ReadRecord(data, size, number, record, flip_unread);
-    StoreEvent(number, std::span<const std::uint8_t, R::Size>(record, R::Size));
-    ReleaseBuffer(record);
-  }
+  flip_unread = flip;
+  DosFile input = FileOfInput(data, size);
+  ReadRecords(input, R::Size, R::Count, StoreRead, RecordBuffers::kReleasedAfterStore);
   CheckCanary(LegacyConfigBytes(), kEventTableOffset, kTableEnd, "StoreEvent");
 }
 

@@ -1,9 +1,11 @@
-// The file area list on arbitrary contents of FileCFG.Dat, of any length, held as
-// the list holds them, 200 records in buffers of their own: the lines written are
-// exactly those that the layout gives (one for each record whose name has at least
-// 3 characters, in record order, each ended by CR LF, nothing after the last), no
-// record is read outside its 234 bytes, and LegacyConfig is not touched. The list
-// goes to a file in memory through the program's own text writes.
+// The file area list on arbitrary contents of FileCFG.Dat, of any length, read by
+// the converter's own reader and held as the list holds them, 200 records in
+// buffers of their own: each record is delivered as the input's bytes followed by
+// zeros; the lines written are exactly those that the layout gives (one for each
+// record whose name has at least 3 characters, in record order, each ended by CR
+// LF, nothing after the last), no record is read outside its 234 bytes, and
+// LegacyConfig is not touched. The list goes to a file in memory through the
+// program's own text writes.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include "convert/file_area_list.h"
 #include "fuzz_check.h"
 #include "platform/dos_file.h"
+#include "runtime/record_reader.h"
 #include "runtime/run_buffers.h"
 
 namespace {
@@ -47,13 +50,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   LayCanary(LegacyConfigBytes(), 0, 0);
+  DosFile source = FileOfInput(data, size);
+  ReadRecords(source, R::Size, R::Count, HoldFileArea, RecordBuffers::kKeptByStore);
   std::vector<std::vector<std::uint8_t>> records;
   for (std::size_t index = 0; index < R::Count; ++index) {
-    FileAreaRecords[index] = ObtainBuffer(R::Size);
-    std::size_t start = R::Size * index;
-    if (start < size)
-      std::memcpy(FileAreaRecords[index], data + start,
-                  size - start < R::Size ? size - start : R::Size);
+    CheckRecordAsRead(index + 1, std::span<const std::uint8_t>(FileAreaRecords[index], R::Size));
     records.emplace_back(FileAreaRecords[index], FileAreaRecords[index] + R::Size);
   }
 
@@ -64,10 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MeasureFileAreas();
   WriteFileAreaLines(list);
   if (DosError error = DosClose(list)) Fail("closing the list failed with %d", error);
-  for (std::uint8_t*& record : FileAreaRecords) {
-    ReleaseBuffer(record);
-    record = nullptr;
-  }
+  ReleaseFileAreas();
 
   CheckCanary(LegacyConfigBytes(), 0, 0, "ListFileAreas");
   CheckControlFile(ContentOf(list_in_memory), records);

@@ -3,6 +3,9 @@
 // which libFuzzer records as a crash together with the input that caused it.
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstddef>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "convert/input_records.h"
+#include "platform/dos_file.h"
 
 [[noreturn]] inline void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -35,6 +39,43 @@ inline void CopyRecord(const std::uint8_t* data, std::size_t size, std::size_t n
   std::memset(record.data(), 0, record.size());
   std::size_t start = record.size() * (number - 1);
   if (start < size) std::memcpy(record.data(), data + start, std::min(size - start, record.size()));
+}
+
+// The fuzz input being read, for the stores to compare what the reader gave them.
+struct FuzzInput {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+};
+inline FuzzInput fuzz_input;
+
+// The fuzz input as an open file at its start, for the program's reader of record
+// files to read as it reads a board's file: a file in memory, made once and filled
+// again for each input.
+inline DosFile FileOfInput(const std::uint8_t* data, std::size_t size) {
+  static const int in_memory = memfd_create("input", MFD_CLOEXEC);
+  if (in_memory < 0) Fail("no file in memory for the input");
+  if (ftruncate(in_memory, 0) != 0) Fail("cannot empty the input file");
+  for (std::size_t done = 0; done < size;) {
+    ssize_t count = pwrite(in_memory, data + done, size - done, static_cast<off_t>(done));
+    if (count <= 0) Fail("cannot write the input file");
+    done += static_cast<std::size_t>(count);
+  }
+  if (lseek(in_memory, 0, SEEK_SET) != 0) Fail("cannot rewind the input file");
+  fuzz_input = {data, size};
+  DosFile file;
+  file.handle = in_memory;
+  return file;
+}
+
+// A finding when record `number` as the reader delivered it is not the input's
+// bytes that it covers followed by zeros.
+inline void CheckRecordAsRead(std::size_t number, std::span<const std::uint8_t> record) {
+  std::vector<std::uint8_t> expected(record.size());
+  CopyRecord(fuzz_input.data, fuzz_input.size, number, expected);
+  for (std::size_t i = 0; i < record.size(); ++i)
+    if (record[i] != expected[i])
+      Fail("record %zu byte %zu as read is 0x%02X; the input gives 0x%02X", number, i, record[i],
+           expected[i]);
 }
 
 // The canary byte at `offset` of LegacyConfig: it changes with the offset, so a

@@ -1,5 +1,6 @@
 // The message area conversion on arbitrary contents of MsgCFG.Dat, of any length,
-// read record by record as the converter reads it: the 200 entries are stored and
+// read record by record by the converter's own reader, which must deliver each
+// record as the input's bytes followed by zeros: the 200 entries are stored and
 // nothing outside the message area table is touched; every entry name keeps to 16
 // characters with zeros after them; and the bytes of a record that are never read
 // (45 .. 111, the third group at 124 .. 129, and 136 .. 147) change nothing.
@@ -11,6 +12,7 @@
 #include "convert/legacy_layout.h"
 #include "convert/message_areas.h"
 #include "fuzz_check.h"
+#include "runtime/record_reader.h"
 #include "runtime/run_buffers.h"
 
 namespace {
@@ -27,27 +29,25 @@ struct Stretch {
 
 constexpr Stretch kNeverRead[] = {{45, 111}, {124, 129}, {136, 147}};
 
-// Record `number` as the converter's read delivers it: the file's bytes from
-// 148 (number - 1) on, zeros where the file ends; `flip_unread` changes every byte
-// that must not matter.
-void ReadRecord(const std::uint8_t* data, std::size_t size, std::size_t number,
-                std::uint8_t* record, bool flip_unread) {
-  CopyRecord(data, size, number, std::span<std::uint8_t>(record, R::Size));
+bool flip_unread = false;
+
+// Record `number` as the reader delivered it, checked against the input; with
+// `flip_unread`, every byte that must not matter is changed before it is stored.
+void StoreRead(std::size_t number, std::uint8_t* record) {
+  CheckRecordAsRead(number, std::span<const std::uint8_t>(record, R::Size));
   if (flip_unread)
     for (const Stretch& unread : kNeverRead)
       for (std::size_t i = unread.first; i <= unread.last; ++i)
         record[i] = static_cast<std::uint8_t>(~record[i]);
+  StoreMessageArea(number, std::span<const std::uint8_t, R::Size>(record, R::Size));
 }
 
-void StoreTable(const std::uint8_t* data, std::size_t size, bool flip_unread) {
+void StoreTable(const std::uint8_t* data, std::size_t size, bool flip) {
   LayCanary(LegacyConfigBytes(), kMessageAreaTableOffset, kTableEnd);
-  for (std::size_t number = 1; number <= R::Count; ++number) {
-    // A block of the record's own size, so a read past its end is caught.
-    std::uint8_t* record = ObtainBuffer(R::Size);
-    ReadRecord(data, size, number, record, flip_unread);
-    StoreMessageArea(number, std::span<const std::uint8_t, R::Size>(record, R::Size));
-    ReleaseBuffer(record);
-  }
+  flip_unread = flip;
+  // Each record in a block of its own size, so a read past its end is caught.
+  DosFile input = FileOfInput(data, size);
+  ReadRecords(input, R::Size, R::Count, StoreRead, RecordBuffers::kReleasedAfterStore);
   CheckCanary(LegacyConfigBytes(), kMessageAreaTableOffset, kTableEnd, "StoreMessageArea");
 }
 

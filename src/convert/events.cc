@@ -2,8 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/dos_file.h"
-#include "runtime/failure_rule.h"
+#include "runtime/record_reader.h"
 #include "runtime/run_buffers.h"
 #include "runtime/write_at.h"
 #include "support/little_endian.h"
@@ -43,16 +42,18 @@ void StoreEvent(std::size_t number, std::span<const std::uint8_t, EventRecord::S
                   LegacyConfigBytes().subspan(EventEntryOffset(number)).first<kEventEntrySize>());
 }
 
+namespace {
+
+void StoreReadEvent(std::size_t number, std::uint8_t* record) {
+  StoreEvent(number, std::span<const std::uint8_t, R::Size>(record, R::Size));
+}
+
+}  // namespace
+
 void ConvertEvents() {
   WriteAt(2, 24, TextOf("Reading : EventCFG.Dat"));
-  DosFile file;
-  CheckIo(DosOpen(file, "EventCFG.Dat"));
-  for (std::size_t number = 1; number <= EventRecord::Count; ++number) {
-    std::uint8_t* record = ObtainBuffer(EventRecord::Size);
-    // A record cut short by the end of the file keeps zeros where nothing came.
-    CheckIo(DosRead(file, std::span(record, EventRecord::Size)));
-    StoreEvent(number, std::span<const std::uint8_t, EventRecord::Size>(record, EventRecord::Size));
-    ReleaseBuffer(record);
-  }
-  CheckIo(DosClose(file));
+  ReadRecordFile({.name = "EventCFG.Dat",
+                  .record_size = R::Size,
+                  .record_count = R::Count,
+                  .store = StoreReadEvent});
 }

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
-#include <string>
+#include <string_view>
 
 #include "convert/input_records.h"
 #include "platform/dos_file.h"
 #include "runtime/failure_rule.h"
+#include "runtime/record_reader.h"
 #include "runtime/run_buffers.h"
 #include "runtime/write_at.h"
 #include "support/counted_text.h"
@@ -68,7 +70,13 @@ void WriteLine(DosFile& list, std::size_t index) {
   CheckIo(DosWriteText(list, ViewOf(PadText(path_filler, ' '))));
   CheckIo(DosWriteText(list, ViewOf(PadText(number_filler, ' '))));
   CheckIo(DosWriteText(list, ViewOf(number)));
-  CheckIo(DosWriteText(list, "   " + std::string(ViewOf(name)) + "\r\n"));
+  // The gap, the name and the line end go out in one write, put together on the
+  // stack: while the 200 records are held the heap has no room to spare.
+  char tail[kColumnGap + sizeof name.chars + 2];
+  std::memcpy(tail, "   ", kColumnGap);
+  std::memcpy(tail + kColumnGap, name.chars.data(), name.length);
+  std::memcpy(tail + kColumnGap + name.length, "\r\n", 2);
+  CheckIo(DosWriteText(list, std::string_view(tail, kColumnGap + name.length + 2)));
 }
 
 }  // namespace
@@ -83,26 +91,39 @@ void WriteFileAreaLines(DosFile& list) {
   for (std::size_t index = 0; index < R::Count; ++index) WriteLine(list, index);
 }
 
-void ListFileAreas() {
-  WriteAt(2, 24, TextOf("Reading : FileCFG.Dat"));
-  DosFile source;
-  CheckIo(DosOpen(source, "FileCFG.Dat"));
-  for (std::size_t index = 0; index < R::Count; ++index) {
-    FileAreaRecords[index] = ObtainBuffer(R::Size);
-    // A record cut short by the end of the file keeps zeros where nothing came.
-    CheckIo(DosRead(source, std::span(FileAreaRecords[index], R::Size)));
-  }
-  MeasureFileAreas();
+void HoldFileArea(std::size_t number, std::uint8_t* record) {
+  FileAreaRecords[number - 1] = record;
+}
 
-  WriteAt(2, 24, TextOf("Writting : Varnolek.Ctl"));
-  DosFile list;
-  CheckIo(DosCreate(list, "Varnolek.Ctl"));
-  WriteFileAreaLines(list);
+void ReleaseFileAreas() {
   for (std::uint8_t*& record : FileAreaRecords) {
     ReleaseBuffer(record);
     record = nullptr;
   }
-  // The list is complete on disk before the source file is let go.
+}
+
+namespace {
+
+// Pass 2, while FileCFG.Dat is still open: the list is complete on disk before the
+// source file is let go.
+void WriteControlFile() {
+  MeasureFileAreas();
+  WriteAt(2, 24, TextOf("Writting : Varnolek.Ctl"));
+  DosFile list;
+  CheckIo(DosCreate(list, "Varnolek.Ctl"));
+  WriteFileAreaLines(list);
+  ReleaseFileAreas();
   CheckIo(DosClose(list));
-  CheckIo(DosClose(source));
+}
+
+}  // namespace
+
+void ListFileAreas() {
+  WriteAt(2, 24, TextOf("Reading : FileCFG.Dat"));
+  ReadRecordFile({.name = "FileCFG.Dat",
+                  .record_size = R::Size,
+                  .record_count = R::Count,
+                  .store = HoldFileArea,
+                  .buffers = RecordBuffers::kKeptByStore,
+                  .before_close = WriteControlFile});
 }

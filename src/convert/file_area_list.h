@@ -13,6 +13,7 @@
 // characters, so nothing outside the record's own bytes is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "convert/input_records.h"
@@ -25,6 +26,13 @@ void ListFileAreas();
 // The 200 records, each in a buffer of its own of FileAreaRecord::Size bytes, held
 // from the first read until the list is written.
 extern std::uint8_t* FileAreaRecords[FileAreaRecord::Count];
+
+// Pass 1's reading: keeps record `number` (1 to 200), read into `record`, as
+// FileAreaRecords[number - 1].
+void HoldFileArea(std::size_t number, std::uint8_t* record);
+
+// Releases the 200 held records once the list is written.
+void ReleaseFileAreas();
 
 // Pass 1's measuring, once every record has been read: LongestPath and
 // WidestNumber over all 200 held records.

@@ -2,8 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/dos_file.h"
-#include "runtime/failure_rule.h"
+#include "runtime/record_reader.h"
 #include "runtime/run_buffers.h"
 #include "runtime/write_at.h"
 #include "support/counted_text.h"
@@ -37,17 +36,18 @@ void StoreMessageArea(std::size_t number,
       LegacyConfigBytes().subspan(MessageAreaEntryOffset(number)).first<kMessageAreaEntrySize>());
 }
 
+namespace {
+
+void StoreReadMessageArea(std::size_t number, std::uint8_t* record) {
+  StoreMessageArea(number, std::span<const std::uint8_t, R::Size>(record, R::Size));
+}
+
+}  // namespace
+
 void ConvertMessageAreas() {
   WriteAt(2, 24, TextOf("Reading : MsgCFG.Dat"));
-  DosFile file;
-  CheckIo(DosOpen(file, "MsgCFG.Dat"));
-  for (std::size_t number = 1; number <= MessageAreaRecord::Count; ++number) {
-    std::uint8_t* record = ObtainBuffer(MessageAreaRecord::Size);
-    // A record cut short by the end of the file keeps zeros where nothing came.
-    CheckIo(DosRead(file, std::span(record, MessageAreaRecord::Size)));
-    StoreMessageArea(number, std::span<const std::uint8_t, MessageAreaRecord::Size>(
-                                 record, MessageAreaRecord::Size));
-    ReleaseBuffer(record);
-  }
-  CheckIo(DosClose(file));
+  ReadRecordFile({.name = "MsgCFG.Dat",
+                  .record_size = R::Size,
+                  .record_count = R::Count,
+                  .store = StoreReadMessageArea});
 }
