@@ -1,10 +1,14 @@
 #include "platform/dos_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstddef>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -22,17 +26,28 @@ SplitName Split(std::string_view name) {
   return {directory, std::string(name.substr(0, slash + 1)), std::string(name.substr(slash + 1))};
 }
 
-// The first entry of `directory`, in byte order, for which `matches` holds.
+// The first entry of `directory`, in byte order, for which `matches` holds. The
+// entries are read straight from the kernel into a buffer on the stack, not through
+// a directory stream, whose 32 KiB buffer would come from the heap: a product's
+// name is looked up while the 200 file area records fill the run's heap.
 template <typename Match>
 std::optional<std::string> FirstMatchingEntry(const std::string& directory, Match matches) {
-  DIR* stream = opendir(directory.c_str());
-  if (stream == nullptr) return std::nullopt;
+  int handle = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return std::nullopt;
   std::optional<std::string> first;
-  while (const dirent* entry = readdir(stream)) {
-    std::string_view found = entry->d_name;
-    if (matches(entry->d_name) && (!first || found < *first)) first = std::string(found);
+  alignas(dirent64) char entries[4096];
+  ssize_t filled;
+  while ((filled = getdents64(handle, entries, sizeof entries)) > 0) {
+    for (std::size_t at = 0; at < static_cast<std::size_t>(filled);) {
+      unsigned short length;
+      std::memcpy(&length, entries + at + offsetof(dirent64, d_reclen), sizeof length);
+      const char* name = entries + at + offsetof(dirent64, d_name);
+      std::string_view found = name;
+      if (matches(name) && (!first || found < *first)) first = std::string(found);
+      at += length;
+    }
   }
-  closedir(stream);
+  close(handle);
   return first;
 }
 
