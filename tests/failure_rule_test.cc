@@ -41,20 +41,29 @@ TEST(FailureRule, FileNumberDependsOnlyOnTheBaseName) {
   EXPECT_NE(FileNumberOf("write_at.cc"), FileNumberOf("write_at.h"));
 }
 
+// Two hosts' implementations of one unit of the host layer have the same base name
+// and are never built into one program.
+bool SameHostUnit(const std::filesystem::path& a, const std::filesystem::path& b) {
+  auto in_host_layer = [](const std::filesystem::path& path) {
+    return *path.begin() == "platform";
+  };
+  return in_host_layer(a) && in_host_layer(b) && a.filename() == b.filename();
+}
+
 // Each check has a location of its own only while no two source files of the
 // program share a number.
 TEST(FailureRule, NoTwoSourceFilesShareANumber) {
-  std::map<std::uint16_t, std::string> owners;
+  std::map<std::uint16_t, std::filesystem::path> owners;
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(REVERTOR_SOURCE_DIR)) {
     if (!entry.is_regular_file()) continue;
     std::string extension = entry.path().extension().string();
     if (extension != ".cc" && extension != ".h") continue;
     ++files;
-    std::string name = entry.path().lexically_relative(REVERTOR_SOURCE_DIR).string();
-    auto [owner, added] = owners.emplace(FileNumberOf(name), name);
-    EXPECT_TRUE(added) << name << " and " << owner->second << " share the number "
-                       << Hex4(owner->first);
+    std::filesystem::path name = entry.path().lexically_relative(REVERTOR_SOURCE_DIR);
+    auto [owner, added] = owners.emplace(FileNumberOf(name.string()), name);
+    EXPECT_TRUE(added || SameHostUnit(name, owner->second))
+        << name << " and " << owner->second << " share the number " << Hex4(owner->first);
   }
   EXPECT_GT(files, 20) << "the source tree was not found at " << REVERTOR_SOURCE_DIR;
 }

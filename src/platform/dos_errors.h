@@ -1,6 +1,7 @@
 // The board's programs report a failed file operation by its MS-DOS error number,
-// and the run ends with that number as its run-time error code. This host reports
-// errno values instead; `DosErrorOf` is the one place that maps them.
+// and the run ends with that number as its run-time error code. A host reports its
+// own numbers instead (errno values, or Win32 error codes on Windows); `DosErrorOf`
+// is the one place of each host that maps them.
 #pragma once
 
 // 0 for success, otherwise the MS-DOS error number (or run-time error code).
@@ -21,6 +22,7 @@ inline constexpr DosError kDosDeviceError = 150;
 // write fault on a write.
 enum class DosOperation { kOpen, kRead, kWrite, kClose };
 
-// The MS-DOS error number for the host error `errno_value` met in `operation`, by the
-// table in dos_errors.cc; an error the table does not name is 162, general failure.
-DosError DosErrorOf(int errno_value, DosOperation operation);
+// The MS-DOS error number for the host error `host_error` met in `operation`, by the
+// host's table in dos_errors.cc; an error the table does not name is 162, general
+// failure.
+DosError DosErrorOf(int host_error, DosOperation operation);

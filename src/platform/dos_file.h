@@ -24,7 +24,7 @@
 #include "platform/dos_errors.h"
 
 struct DosFile {
-  int handle = -1;
+  std::intptr_t handle = -1;   // the host's: a file descriptor, or a Windows HANDLE
   std::string target_path;     // the name that the finished file has
   std::string temporary_path;  // where it is written until it is closed; empty in place
   std::size_t text_held = 0;   // characters waiting in text_buffer
