@@ -21,14 +21,6 @@ namespace {
 
 const std::string kCtrlC = "\x03";
 
-std::size_t CountOf(const std::string& haystack, const std::string& needle) {
-  std::size_t count = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1))
-    ++count;
-  return count;
-}
-
 class BreakTrial : public testing::TestWithParam<trial::Moment> {};
 
 TEST_P(BreakTrial, LeavesEachProductWholeAndTheTerminalAsItWas) {

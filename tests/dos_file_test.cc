@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(DosFile, DosOpenOf, testing::ValuesIn(kOpenCases),
 // A file the user may read but not write is denied at open, since input files are
 // always opened for reading and writing.
 TEST_F(DosFileIn, FileTheUserMayNotWriteIsAccessDenied) {
+  SKIP_UNLESS_ROOT();
   int code = ResultAsUnprivilegedUser([] {
     DosFile file;
     return DosOpen(file, "RootOnly.Dat");

@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(FileExists, FileExistsOf, testing::ValuesIn(kPresenceCa
 // A directory that may not be searched is an error of the search: false, not a
 // failure.
 TEST_F(FileExistsIn, DirectoryThatMayNotBeSearchedGivesFalse) {
+  SKIP_UNLESS_ROOT();
   fs::permissions(dir_ / "Sub", fs::perms::owner_all);
   int answer = ResultAsUnprivilegedUser(
       [] { return FileExists(TextOf("Sub/FILECFG.DAT")) || FileExists(TextOf("Sub/*")) ? 1 : 0; });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/as_user.h"
 #include "harness/directory_state.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
@@ -18,9 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExpected = fs::path(REVERTOR_SAMPLE_DIR) / "expected";
-
-const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534",
-                                            "--clear-groups"};
 
 RunResult Inspect(const ScratchDir& dir, std::vector<std::string> arguments,
                   std::vector<std::string> wrapper = {}) {
@@ -185,18 +183,19 @@ TEST(InspectorFiles, KindIsToldBySizeWhenTheNameIsNoneOfTheFive) {
 // Unlike revertor, which opens its inputs for writing too, the inspector lists a
 // file that its user may only read; one it may not read at all is refused.
 TEST(InspectorFiles, ReadOnlyFileIsListedAndUnreadableOneRefused) {
+  SKIP_UNLESS_ROOT();
   ScratchDir dir;
   fs::copy_file(kExpected / "Config.BBs", dir / "Config.BBs");
   dir.Write("EventCFG.Dat", Zeros(570));
   ASSERT_EQ(chmod((dir / "Config.BBs").c_str(), 0444), 0);
   ASSERT_EQ(chmod((dir / "EventCFG.Dat").c_str(), 0000), 0);
 
-  RunResult listed = Inspect(dir, {"Config.BBs"}, kAsNobody);
+  RunResult listed = Inspect(dir, {"Config.BBs"}, kAsUnprivilegedUser);
   EXPECT_EQ(listed.exit_status, 0) << listed.errors;
   EXPECT_TRUE(listed.output.starts_with("Config.BBs: legacy configuration record"))
       << listed.output;
 
-  RunResult refused = Inspect(dir, {"EventCFG.Dat"}, kAsNobody);
+  RunResult refused = Inspect(dir, {"EventCFG.Dat"}, kAsUnprivilegedUser);
   EXPECT_EQ(refused.exit_status, 66);
   EXPECT_EQ(refused.errors, "revertor-inspect: EventCFG.Dat: Permission denied\n");
   EXPECT_EQ(refused.output, "");

@@ -21,14 +21,6 @@ const std::string kCtrlC = "\x03";
 // inside the pause whatever the load on the machine.
 constexpr double kIntoThePause = 0.1;
 
-std::size_t CountOf(const std::string& haystack, const std::string& needle) {
-  std::size_t count = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1))
-    ++count;
-  return count;
-}
-
 // Where the break comes and what the screen shows when it is acted on.
 struct BreakCase {
   const char* name;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/as_user.h"
 #include "harness/board_fixture.h"
 #include "harness/legacy_expectation.h"
 #include "harness/run_revertor.h"
@@ -24,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
-const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534",
-                                            "--clear-groups"};
 
 RunOptions Wrapped(const std::vector<std::string>& wrapper) {
   RunOptions options;
@@ -126,6 +125,7 @@ TEST(LegacyConfigFile, HardLinkedFileIsWrittenInPlace) {
 // Where no temporary file can be made but the files may be written, both products
 // are written in place.
 TEST(LegacyConfigFile, UnwritableDirectoryWithWritableFilesIsWrittenInPlace) {
+  SKIP_UNLESS_ROOT();
   ScratchDir dir;
   fs::path board = dir / "board";
   fs::create_directory(board);
@@ -136,7 +136,7 @@ TEST(LegacyConfigFile, UnwritableDirectoryWithWritableFilesIsWrittenInPlace) {
   fs::permissions(board / fixture::kControlFile, fs::perms(0666));
   fs::permissions(board, fs::perms(0755));
 
-  RunResult run = RunRevertor(board, Wrapped(kAsNobody));
+  RunResult run = RunRevertor(board, Wrapped(kAsUnprivilegedUser));
 
   ASSERT_EQ(run.exit_status, 0) << run.output;
   ExpectNewConfig(board / fixture::kLegacyConfigFile);
@@ -163,7 +163,7 @@ void OldConfig(const ScratchDir& dir, mode_t mode) {
 const WriteFault kWriteFaults[] = {
     // Root-owned and not writable by others: read-only to the unprivileged user.
     {"ReadOnlyByPermissionForAnUnprivilegedUser", [](const ScratchDir& d) { OldConfig(d, 0644); },
-     kAsNobody, 5},
+     kAsUnprivilegedUser, 5},
     // The file size limit cuts the 9711-byte write short; the run ignores SIGXFSZ,
     // so the write reports it.
     {"CutShortByTheFileSizeLimit",
@@ -177,6 +177,9 @@ class LegacyConfigFaults : public testing::TestWithParam<WriteFault> {};
 void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(LegacyConfigFaults, OldFileStaysAndNothingTemporaryIsLeft) {
+  if (GetParam().wrapper == kAsUnprivilegedUser) {
+    SKIP_UNLESS_ROOT();
+  }
   ScratchDir dir;
   WriteSmallBoard(dir.path());
   GetParam().prepare(dir);

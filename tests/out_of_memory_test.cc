@@ -3,23 +3,24 @@
 // area records. A preloaded malloc refuses only the N-th request of the buffer's
 // size. Each refusal ends the run with 203 at that buffer's step, the message
 // directly after the last text, at one and the same check for every request of the
-// kind, with nothing written and no temporary file left; refusing one request more
-// than there are refuses none, and the run finishes with complete products, which
-// shows that the requests counted were the buffers' own.
+// kind and at a check of its own for each kind, with nothing written and no
+// temporary file left; refusing one request more than there are refuses none, and
+// the run finishes with complete products, which shows that the requests counted
+// were the buffers' own.
 //
 // The runs of one kind go side by side, since each pauses for most of its time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <iterator>
-#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "harness/directory_state.h"
+#include "harness/failure_transcript.h"
+#include "harness/refused_allocation.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "harness/trial_board.h"
@@ -63,15 +64,10 @@ RefusalRun RefuseRequest(const BufferKind& kind, int request) {
   trial::WriteBoard(dir.path());
   DirectoryState before = StateOf(dir.path());
   RunOptions options;
-  options.environment = {"LD_PRELOAD=" REVERTOR_REFUSE_MALLOC,
-                         "ASAN_OPTIONS=verify_asan_link_order=0",
-                         "REVERTOR_TEST_FAIL_MALLOC_SIZE=" + std::to_string(kind.size),
-                         "REVERTOR_TEST_FAIL_MALLOC_COUNT=" + std::to_string(request),
-                         "REVERTOR_TEST_FAIL_MALLOC_LOG=" + (log_dir / "refusals").string()};
+  options.environment = RefusingMalloc(kind.size, log_dir / "refusals", request);
   RefusalRun result;
   result.run = RunRevertor(dir.path(), options);
-  std::ifstream log(log_dir / "refusals");
-  result.refusals.assign(std::istreambuf_iterator<char>(log), {});
+  result.refusals = RefusalsIn(log_dir / "refusals");
   result.changes = UnexpectedChanges(before, StateOf(dir.path()), {"Config.BBs", "Varnolek.Ctl"});
   result.config = trial::ProductState(dir / "Config.BBs", trial::OldConfig(), trial::NewConfig());
   result.control_file =
@@ -79,25 +75,24 @@ RefusalRun RefuseRequest(const BufferKind& kind, int request) {
   return result;
 }
 
-// Requests 1 to `requests` + 1 of the kind, each in a run of its own, at most 16
-// runs at a time.
-std::vector<RefusalRun> RefuseEachInTurn(const BufferKind& kind) {
-  std::vector<RefusalRun> runs(static_cast<std::size_t>(kind.requests) + 1);
+// The runs `refuse(0)` .. `refuse(count - 1)`, at most 16 at a time.
+template <typename Refuse>
+std::vector<RefusalRun> SideBySide(std::size_t count, Refuse refuse) {
+  std::vector<RefusalRun> runs(count);
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> workers;
-  for (std::size_t w = 0; w < std::min<std::size_t>(16, runs.size()); ++w)
+  for (std::size_t w = 0; w < std::min<std::size_t>(16, count); ++w)
     workers.emplace_back([&] {
-      for (std::size_t i; (i = next++) < runs.size();)
-        runs[i] = RefuseRequest(kind, static_cast<int>(i) + 1);
+      for (std::size_t i; (i = next++) < count;) runs[i] = refuse(i);
     });
   for (std::thread& worker : workers) worker.join();
   return runs;
 }
 
-std::string LocationIn(const std::string& output) {
-  std::smatch found;
-  std::regex_search(output, found, std::regex("at ([0-9A-F]{4}:[0-9A-F]{4})\\."));
-  return found.size() > 1 ? found[1].str() : "";
+// Requests 1 to `requests` + 1 of the kind, each in a run of its own.
+std::vector<RefusalRun> RefuseEachInTurn(const BufferKind& kind) {
+  return SideBySide(static_cast<std::size_t>(kind.requests) + 1,
+                    [&](std::size_t i) { return RefuseRequest(kind, static_cast<int>(i) + 1); });
 }
 
 class RefusedInTurn : public testing::TestWithParam<BufferKind> {};
@@ -106,19 +101,13 @@ TEST_P(RefusedInTurn, EachRequestEndsTheRunWith203AtTheSameCheckWithNothingWritt
   const BufferKind& kind = GetParam();
   std::vector<RefusalRun> runs = RefuseEachInTurn(kind);
 
-  std::string transcript;
-  for (const std::string& text : kind.texts) transcript += text + "\n";
   const std::string location = LocationIn(runs.front().run.output);
   EXPECT_NE(location, "");
   for (int request = 1; request <= kind.requests; ++request) {
     SCOPED_TRACE(std::string(kind.name) + " request " + std::to_string(request));
     const RefusalRun& r = runs[static_cast<std::size_t>(request) - 1];
     EXPECT_EQ(r.refusals, "refused " + std::to_string(kind.size) + "\n");
-    EXPECT_EQ(r.run.exit_status, 203) << r.run.output << r.run.errors;
-    ASSERT_EQ(r.run.output.substr(0, transcript.size()), transcript) << r.run.output;
-    EXPECT_TRUE(std::regex_match(r.run.output.substr(transcript.size()),
-                                 std::regex(RuntimeErrorPattern(203) + "\r\n")))
-        << r.run.output;
+    ExpectFailureAfter(r.run, 203, kind.texts);
     EXPECT_EQ(LocationIn(r.run.output), location);
     EXPECT_EQ(r.run.errors, "");
     EXPECT_EQ(r.changes, "");
@@ -138,5 +127,19 @@ TEST_P(RefusedInTurn, EachRequestEndsTheRunWith203AtTheSameCheckWithNothingWritt
 
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RefusedInTurn, testing::ValuesIn(kBufferKinds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The first request of each kind refused: each kind's request is a check of its own.
+TEST(OutOfMemory, EachKindOfBufferHasACheckOfItsOwn) {
+  std::vector<RefusalRun> runs = SideBySide(
+      std::size(kBufferKinds), [](std::size_t i) { return RefuseRequest(kBufferKinds[i], 1); });
+  std::set<std::string> locations;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(kBufferKinds[i].name);
+    ASSERT_EQ(runs[i].run.exit_status, 203) << runs[i].run.output;
+    std::string location = LocationIn(runs[i].run.output);
+    EXPECT_NE(location, "");
+    EXPECT_TRUE(locations.insert(location).second) << location << " is shared with another kind";
+  }
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/as_user.h"
 #include "harness/directory_state.h"
 #include "harness/failure_transcript.h"
 #include "harness/run_revertor.h"
@@ -20,15 +21,6 @@
 #include "run_texts.h"
 
 namespace {
-
-const std::vector<std::string> kUnprivileged = {"setpriv", "--reuid=65534", "--regid=65534",
-                                                "--clear-groups"};
-
-std::string LocationIn(const std::string& output) {
-  std::smatch found;
-  std::regex_search(output, found, std::regex("at ([0-9A-F]{4}:[0-9A-F]{4})\\."));
-  return found.size() > 1 ? found[1].str() : "";
-}
 
 const std::vector<std::string> kUpToTheLegacyRecord = {
     kBannerText,    kCreditText,       kReadingGeneral, kReadingMessages,
@@ -67,6 +59,9 @@ class BlockedInput : public testing::TestWithParam<BlockedInputCase> {};
 TEST_P(BlockedInput, EndsWithAccessDeniedBeforeAnythingIsWritten) {
   const BlockedInputCase& c = GetParam();
   const std::string blocked_as = c.blocked_as;
+  if (blocked_as == "root's") {
+    SKIP_UNLESS_ROOT();
+  }
   ScratchDir dir;
   for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"}) {
     if (input == std::string(c.file) && blocked_as == "directory") {
@@ -82,7 +77,7 @@ TEST_P(BlockedInput, EndsWithAccessDeniedBeforeAnythingIsWritten) {
   DirectoryState before = StateOf(dir.path());
 
   RunOptions options;
-  if (blocked_as == "root's") options.wrapper = kUnprivileged;
+  if (blocked_as == "root's") options.wrapper = kAsUnprivilegedUser;
   RunResult run = RunRevertor(dir.path(), options);
 
   ExpectFailureAfter(run, 5, c.texts);
@@ -122,6 +117,9 @@ class BlockedConfig : public testing::TestWithParam<BlockedConfigCase> {};
 
 TEST_P(BlockedConfig, EndsWithAccessDeniedAndLeavesTheOldRecord) {
   const BlockedConfigCase& c = GetParam();
+  if (c.unprivileged) {
+    SKIP_UNLESS_ROOT();
+  }
   ScratchDir dir;
   dir.Write("TarvaCFG.Dat", "");
   dir.Write("MsgCFG.Dat", "");
@@ -134,7 +132,7 @@ TEST_P(BlockedConfig, EndsWithAccessDeniedAndLeavesTheOldRecord) {
   DirectoryState before = StateOf(dir.path());
 
   RunOptions options;
-  if (c.unprivileged) options.wrapper = kUnprivileged;
+  if (c.unprivileged) options.wrapper = kAsUnprivilegedUser;
   RunResult run = RunRevertor(dir.path(), options);
 
   ExpectFailureAfter(run, 5, kUpToTheLegacyRecord);
@@ -177,67 +175,6 @@ TEST(RunFailures, ConsoleWriteThatFailsEndsTheRun) {
   EXPECT_EQ(run.exit_status, 101) << run.errors;
   EXPECT_LT(run.seconds, 0.5) << "the run went on after its first text failed";
   EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
-}
-
-// A buffer request that the heap refuses: a preloaded malloc refuses requests of one
-// size, and notes each refusal, so the test knows that the buffer's own request was
-// the one that failed. The sanitizers' allocator stands behind it; their check that
-// they come first in the library list is turned off for this.
-struct RefusedBufferCase {
-  const char* name;
-  std::size_t size;
-};
-
-const RefusedBufferCase kRefusedBufferCases[] = {
-    {"GeneralRecord", 2084},
-    {"LegacyConfig", 9711},
-};
-
-RunOptions RefusingMallocOf(std::size_t size, const std::filesystem::path& log) {
-  RunOptions options;
-  options.environment = {"LD_PRELOAD=" REVERTOR_REFUSE_MALLOC,
-                         "ASAN_OPTIONS=verify_asan_link_order=0",
-                         "REVERTOR_TEST_FAIL_MALLOC_SIZE=" + std::to_string(size),
-                         "REVERTOR_TEST_FAIL_MALLOC_LOG=" + log.string()};
-  return options;
-}
-
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class RefusedBuffer : public testing::TestWithParam<RefusedBufferCase> {};
-
-TEST_P(RefusedBuffer, EndsWith203DirectlyAfterTheCreditText) {
-  const RefusedBufferCase& c = GetParam();
-  ScratchDir dir;
-  ScratchDir log_dir;
-  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
-    dir.Write(input, "");
-  DirectoryState before = StateOf(dir.path());
-
-  RunResult run = RunRevertor(dir.path(), RefusingMallocOf(c.size, log_dir / "refusals"));
-
-  EXPECT_EQ(ReadWhole(log_dir / "refusals"), "refused " + std::to_string(c.size) + "\n");
-  ExpectFailureAfter(run, 203, {kBannerText, kCreditText});
-  EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(RunFailures, RefusedBuffer, testing::ValuesIn(kRefusedBufferCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Each request is a check of its own, with a location of its own.
-TEST(RunFailures, EachBufferRequestHasItsOwnLocation) {
-  ScratchDir dir;
-  ScratchDir log_dir;
-  RunResult general = RunRevertor(dir.path(), RefusingMallocOf(2084, log_dir / "general"));
-  RunResult legacy = RunRevertor(dir.path(), RefusingMallocOf(9711, log_dir / "legacy"));
-  ASSERT_EQ(general.exit_status, 203);
-  ASSERT_EQ(legacy.exit_status, 203);
-  EXPECT_NE(LocationIn(general.output), "");
-  EXPECT_NE(LocationIn(general.output), LocationIn(legacy.output));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "harness/directory_state.h"
 #include "harness/pty_screen.h"
+#include "harness/refused_allocation.h"
 #include "harness/scratch_dir.h"
 #include "run_texts.h"
 
@@ -194,9 +195,7 @@ TEST(RunScreen, FailureMessageFollowsTheLastStatusText) {
 TEST(RunScreen, MemoryFailureMessageFollowsTheCreditText) {
   ScratchDir dir;
   PtyOptions options;
-  options.environment = {"LD_PRELOAD=" REVERTOR_REFUSE_MALLOC,
-                         "ASAN_OPTIONS=verify_asan_link_order=0",
-                         "REVERTOR_TEST_FAIL_MALLOC_SIZE=2084"};
+  options.environment = RefusingMalloc(2084);
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 

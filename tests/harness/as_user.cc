@@ -18,3 +18,5 @@ int ResultAsUnprivilegedUser(const std::function<int()>& body) {
     return -1;
   return WEXITSTATUS(status);
 }
+
+bool RunningAsRoot() { return geteuid() == 0; }

@@ -15,3 +15,9 @@ void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::s
   EXPECT_TRUE(std::regex_match(message, std::regex(RuntimeErrorPattern(code) + "\r\n")))
       << "after the last text: [" << message << "]";
 }
+
+std::string LocationIn(const std::string& output) {
+  std::smatch found;
+  std::regex_search(output, found, std::regex("at ([0-9A-F]{4}:[0-9A-F]{4})\\."));
+  return found.size() > 1 ? found[1].str() : "";
+}

@@ -9,3 +9,7 @@
 
 // Expects `run` to have ended with run-time error `code` after exactly `texts`.
 void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::string>& texts);
+
+// The location in the run-time error message of `output` ("3A7C:0041"); "" if it
+// has none.
+std::string LocationIn(const std::string& output);

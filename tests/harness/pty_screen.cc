@@ -275,3 +275,10 @@ std::string NotGivenBack(const PtyRun& run) {
     problems += "attributes not reset at the end";
   return problems;
 }
+
+std::size_t CountOf(const std::string& bytes, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1))
+    ++count;
+  return count;
+}

@@ -125,6 +125,9 @@ struct PtyRun {
 
 PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& options = {});
 
+// How often `text` occurs in `bytes`, overlapping occurrences included.
+std::size_t CountOf(const std::string& bytes, const std::string& text);
+
 // Empty when `a` and `b` are the same terminal settings, otherwise which fields differ.
 std::string SettingsDifference(const termios& a, const termios& b);
 
