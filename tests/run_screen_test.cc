@@ -212,19 +212,32 @@ TEST(RunScreen, MemoryFailureMessageFollowsTheCreditText) {
   EXPECT_EQ(NotGivenBack(run), "");
 }
 
-// While the run owns the terminal, typed keys are not echoed onto the layout and the
-// terminal's own echo of ^C is off; canonical mode, signals and output processing
-// stay. Keys typed ahead reach the shell after the run.
-TEST(RunScreen, TypedKeysAreNotEchoedAndReachTheShellAfterTheRun) {
+// While the run owns the terminal, typed keys are not echoed onto the layout, nor is
+// Enter on a terminal that echoes it even without echo (echonl), and the terminal's
+// own echo of ^C is off; canonical mode, signals and output processing stay. Keys
+// typed ahead reach the shell after the run.
+struct EchoCase {
+  const char* name;
+  tcflag_t local_flags;  // set on the terminal before the run
+};
+
+const EchoCase kEchoCases[] = {{"DefaultSettings", 0}, {"EchoNl", ECHONL}};
+
+class TypedKeys : public testing::TestWithParam<EchoCase> {};
+
+TEST_P(TypedKeys, AreNotEchoedAndReachTheShellAfterTheRun) {
   ScratchDir dir;
   for (const std::string& input : kAllInputs) dir.Write(input, "");
   PtyOptions options;
+  options.local_flags = GetParam().local_flags;
   options.actions = {{kReadingGeneral, "typed ahead\n", 0}};
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 
   EXPECT_EQ(run.exit_status, 0);
+  ASSERT_EQ(run.before.c_lflag & GetParam().local_flags, GetParam().local_flags);
   EXPECT_EQ(run.raw.find("typed"), std::string::npos) << "typed keys echoed onto the layout";
+  EXPECT_EQ(run.raw.find('\n'), std::string::npos) << "Enter echoed onto the layout";
   EXPECT_EQ(run.pending_input, "typed ahead\n");
   termios quiet = run.before;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
@@ -234,6 +247,9 @@ TEST(RunScreen, TypedKeysAreNotEchoedAndReachTheShellAfterTheRun) {
   EXPECT_NE(run.during.c_oflag & OPOST, 0u);
   EXPECT_EQ(NotGivenBack(run), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(RunScreen, TypedKeys, testing::ValuesIn(kEchoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A terminal that reports no size is taken as 80 x 25.
 TEST(RunScreen, TerminalWithoutASizeIsTakenAs80By25) {
@@ -250,30 +266,34 @@ TEST(RunScreen, TerminalWithoutASizeIsTakenAs80By25) {
   EXPECT_EQ(screen.Row(24), RowWith(2, kMissingGeneral));
 }
 
-// On a screen of fewer than 24 rows the status row lies outside it: the cursor stays
-// where it is, so the message follows the credit text.
-TEST(RunScreen, PositionOutsideTheScreenLeavesTheCursorWhereItIs) {
-  ScratchDir dir;
-  PtyOptions options;
-  options.rows = 22;
+// With TERM dumb, or unset, there is no screen to draw, nor in a window smaller than
+// the 80 x 25 of the layout: the plain transcript, no escape sequence, and the
+// terminal's settings are left alone.
+struct PlainCase {
+  const char* name;
+  const char* term;
+  int columns;
+  int rows;
+};
 
-  PtyRun run = RunOnTerminal(dir.path(), options);
+const PlainCase kPlainCases[] = {
+    {"Dumb", "dumb", 80, 25},
+    {"Unset", "", 80, 25},
+    {"SmallWindow", "xterm-256color", 40, 10},
+    {"OneRowShort", "xterm-256color", 80, 24},
+    {"OneColumnShort", "xterm-256color", 79, 25},
+};
 
-  EXPECT_EQ(run.exit_status, 0);
-  TerminalScreen screen(run.raw, 80, 22);
-  EXPECT_EQ(screen.Row(20), RowWith(2, kBannerText));
-  EXPECT_EQ(screen.Row(21) + screen.Row(22), RowWith(12, kCreditText + kMissingGeneral, 160));
-}
-
-// With TERM dumb, or unset, there is no screen to draw: the plain transcript, no
-// escape sequence, and the terminal's settings are left alone.
-class PlainTerminal : public testing::TestWithParam<const char*> {};
+class PlainTerminal : public testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainTerminal, GetsThePlainTranscript) {
+  const PlainCase& c = GetParam();
   ScratchDir dir;
   dir.Write("TarvaCFG.Dat", "");
   PtyOptions options;
-  options.term = GetParam();
+  options.term = c.term;
+  options.columns = c.columns;
+  options.rows = c.rows;
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 
@@ -284,9 +304,7 @@ TEST_P(PlainTerminal, GetsThePlainTranscript) {
   EXPECT_EQ(NotGivenBack(run), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(RunScreen, PlainTerminal, testing::Values("dumb", ""),
-                         [](const auto& info) {
-                           return std::string(*info.param ? "Dumb" : "Unset");
-                         });
+INSTANTIATE_TEST_SUITE_P(RunScreen, PlainTerminal, testing::ValuesIn(kPlainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,23 +12,53 @@
 #include <cstring>
 #include <string>
 
+#include "platform/screen_memory.h"
+
 namespace {
 
 constexpr int kOutput = STDOUT_FILENO;
 constexpr int kKeyboard = STDIN_FILENO;
 constexpr char kResetAttributes[] = "\x1b[0m";
+// Below this the layout does not fit, so the run writes the plain transcript.
+constexpr int kLayoutColumns = 80;
+constexpr int kLayoutRows = 25;
 
 bool screen = false;
-int columns = 80;
-int rows = 25;
+int columns = kLayoutColumns;
+int rows = kLayoutRows;
 
 // The keyboard's settings before the run, restored on every way out.
 struct termios saved_settings;
 volatile sig_atomic_t settings_taken = 0;
 volatile sig_atomic_t attributes_changed = 0;
+// From ConsoleOpen on a screen until the terminal is given back for good: while it
+// is set, a run continued in the foreground takes the keyboard and draws again.
+volatile sig_atomic_t drawing = 0;
 
 // Cursor moves and clears wait here for the text that follows them.
 std::string held_sequences;
+
+// Holds off the job-control handlers (which give the terminal back and draw the
+// screen again) while the console changes what it has drawn or the terminal's
+// settings, and SIGTTOU as well for the latter, so a run that has just been put in
+// the background is not stopped by it.
+class SignalsHeld {
+ public:
+  explicit SignalsHeld(bool terminal_settings = false) {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTSTP);
+    sigaddset(&held, SIGCONT);
+    if (terminal_settings) sigaddset(&held, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 DosError WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -41,24 +71,33 @@ DosError WriteAll(std::string_view bytes) {
   return kDosOk;
 }
 
-// Only when the run is the terminal's foreground job does it own the keyboard.
+// Only the terminal's foreground job may change its settings; a background job that
+// tries is stopped ("Stopped (tty output)").
+bool InForeground(int terminal) { return isatty(terminal) && tcgetpgrp(terminal) == getpgrp(); }
+
+// Turns the echo off while the run is the terminal's foreground job. The settings to
+// give back are taken the first time only, so taking the keyboard again after a stop
+// that did not give it back (SIGSTOP) keeps the settings from before the run.
 void TakeKeyboard() {
-  if (!isatty(kKeyboard) || tcgetpgrp(kKeyboard) != getpgrp()) return;
-  if (tcgetattr(kKeyboard, &saved_settings) != 0) return;
+  SignalsHeld held(true);
+  if (!InForeground(kKeyboard)) return;
+  if (!settings_taken && tcgetattr(kKeyboard, &saved_settings) != 0) return;
   struct termios quiet = saved_settings;
   quiet.c_lflag &= ~(ECHO | ECHONL);
   if (tcsetattr(kKeyboard, TCSANOW, &quiet) == 0) settings_taken = 1;
 }
 
 // Each flag is cleared only after its action, so a termination signal that lands
-// in between repeats the action (harmless) rather than skipping it.
+// in between repeats the action (harmless) rather than skipping it. Settings taken
+// by a run that is no longer in the foreground are left as the shell has them.
 void GiveBackTerminal() {
+  SignalsHeld held(true);
   if (attributes_changed) {
     (void)!write(kOutput, kResetAttributes, sizeof kResetAttributes - 1);
     attributes_changed = 0;
   }
   if (settings_taken) {
-    tcsetattr(kKeyboard, TCSANOW, &saved_settings);
+    if (InForeground(kKeyboard)) tcsetattr(kKeyboard, TCSANOW, &saved_settings);
     settings_taken = 0;
   }
 }
@@ -80,8 +119,10 @@ DosError Send(std::string_view bytes) {
   return WriteAll(out);
 }
 
-DosError WriteSgr(int parameter) {
+DosError WriteSgr(int parameter, void (*remember)(int)) {
   if (!screen) return kDosOk;
+  SignalsHeld held;
+  remember(parameter);
   attributes_changed = 1;
   return Send("\x1b[" + std::to_string(parameter) + "m");
 }
@@ -97,42 +138,79 @@ void ConsoleOpen() {
     columns = size.ws_col;
     rows = size.ws_row;
   }
+  // Decided once: a window made larger or smaller later does not switch modes.
+  if (columns < kLayoutColumns || rows < kLayoutRows) {
+    screen = false;
+    return;
+  }
   // The run owns the screen from here on, so every way out resets the attributes,
   // also one that comes before the colours are first set, such as a termination
   // signal just after the screen was cleared.
   attributes_changed = 1;
+  drawing = 1;
   TakeKeyboard();
 }
 
 bool ConsoleIsScreen() { return screen; }
 
-DosError ConsoleClear() { return screen ? Send("\x1b[H\x1b[2J") : kDosOk; }
+DosError ConsoleClear() {
+  if (!screen) return kDosOk;
+  SignalsHeld held;
+  RememberClear();
+  return Send("\x1b[H\x1b[2J");
+}
 
 void ConsoleGoTo(std::uint8_t column, std::uint8_t row) {
   if (!screen || column < 1 || column > columns || row < 1 || row > rows) return;
+  SignalsHeld held;
+  RememberGoTo(column, row);
   held_sequences += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
 void ConsoleClearToEndOfRow() {
-  if (screen) held_sequences += "\x1b[K";
+  if (!screen) return;
+  SignalsHeld held;
+  RememberClearToEndOfRow();
+  held_sequences += "\x1b[K";
 }
 
 DosError ConsoleWrite(std::string_view text) {
-  if (screen) return Send(text);
-  return text.empty() ? kDosOk : WriteAll(std::string(text) + "\n");
+  if (!screen) return text.empty() ? kDosOk : WriteAll(std::string(text) + "\n");
+  SignalsHeld held;
+  RememberText(text);
+  return Send(text);
 }
 
-DosError ConsoleSetForeground(std::uint8_t colour) { return WriteSgr(SgrOf(colour, 30, 90)); }
+DosError ConsoleSetForeground(std::uint8_t colour) {
+  return WriteSgr(SgrOf(colour, 30, 90), RememberForeground);
+}
 
-DosError ConsoleSetBackground(std::uint8_t colour) { return WriteSgr(SgrOf(colour, 40, 100)); }
+DosError ConsoleSetBackground(std::uint8_t colour) {
+  return WriteSgr(SgrOf(colour, 40, 100), RememberBackground);
+}
 
 void ConsoleDiscardTypedKeys() {
-  if (settings_taken) tcflush(kKeyboard, TCIFLUSH);
+  SignalsHeld held(true);
+  if (settings_taken && InForeground(kKeyboard)) tcflush(kKeyboard, TCIFLUSH);
 }
 
 void ConsoleClose() {
+  SignalsHeld held;
   if (!held_sequences.empty()) (void)Send("");
+  ConsoleRestore();
+}
+
+void ConsoleRestore() {
+  drawing = 0;
   GiveBackTerminal();
 }
 
-void ConsoleRestore() { GiveBackTerminal(); }
+void ConsoleSuspend() { GiveBackTerminal(); }
+
+void ConsoleResume() {
+  if (!drawing || !InForeground(kOutput)) return;
+  TakeKeyboard();
+  std::string_view redraw = RedrawSequence();
+  attributes_changed = 1;
+  (void)!write(kOutput, redraw.data(), redraw.size());
+}

@@ -7,9 +7,9 @@
 // owns a terminal in the foreground, typed keys are not echoed onto the layout; the
 // terminal's settings are given back, and its attributes reset, on every way out.
 //
-// When standard output is no terminal, or TERM is unset or "dumb", there is no
-// screen: each non-empty text written becomes one plain line, with no escape
-// sequences, so a log or a pipe gets a readable transcript.
+// When standard output is no terminal, TERM is unset or "dumb", or the window is
+// smaller than 80 x 25 when the console opens, there is no screen: each non-empty text written
+// becomes one plain line, with no escape sequences, so a log or a pipe gets a readable transcript.
 #pragma once
 
 #include <cstdint>
@@ -49,5 +49,13 @@ void ConsoleClose();
 
 // Gives the terminal back: resets its attributes if the run drew on the screen, and
 // restores the keyboard settings the run changed. Only async-signal-safe calls, so a
-// signal handler may use it; once done it does nothing more until the next change.
+// signal handler may use it. The run draws no more after it.
 void ConsoleRestore();
+
+// Job control, for the signal handlers (async-signal-safe). As the run is stopped
+// (Ctrl-Z) the terminal is given back as by ConsoleRestore; as it is continued in the
+// foreground the keyboard is taken again and the screen drawn again over what the
+// shell printed meanwhile. Continued in the background, the run leaves the terminal
+// to the shell.
+void ConsoleSuspend();
+void ConsoleResume();

@@ -1,5 +1,6 @@
 #include "platform/process_end.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,11 @@
 #include "platform/dos_file.h"
 
 void CleanUpForEnd(std::string_view final_text) {
+  // From here on no handler of the run comes between: not a stop that would draw the
+  // screen again over the final text, nor a second termination signal.
+  sigset_t all;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, nullptr);
   AbandonCreatedFiles();
   // Nothing is left to report a failed write to: the text goes out as far as it can.
   while (!final_text.empty()) {

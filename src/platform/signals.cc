@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <cerrno>
+
 #include "platform/console.h"
 #include "platform/process_end.h"
 
@@ -20,13 +22,40 @@ void Terminate(int signal_number) {
   raise(signal_number);
 }
 
+// No handler of the run interrupts another: a termination signal or a continue
+// that comes while the run is stopping waits until the stop is over.
 void Install(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  for (int held : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&action.sa_mask, held);
+  for (int held : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT})
+    sigaddset(&action.sa_mask, held);
   action.sa_flags = SA_RESTART;
   sigaction(signal_number, &action, nullptr);
+}
+
+// Ctrl-Z: the terminal is given back, then the run stops as it would without this
+// handler, so the shell sees a job stopped by SIGTSTP. It goes on here when continued.
+void Stop(int) {
+  int saved_errno = errno;
+  ConsoleSuspend();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  Install(SIGTSTP, Stop);
+  errno = saved_errno;
+}
+
+// Continued (fg or bg, after Ctrl-Z or SIGSTOP): in the foreground the run takes the
+// keyboard back and draws its screen again.
+void Continue(int) {
+  int saved_errno = errno;
+  ConsoleResume();
+  errno = saved_errno;
 }
 
 }  // namespace
@@ -34,6 +63,8 @@ void Install(int signal_number, void (*handler)(int)) {
 void InstallSignalRules() {
   Install(SIGINT, RecordBreak);
   for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) Install(signal_number, Terminate);
+  Install(SIGTSTP, Stop);
+  Install(SIGCONT, Continue);
   // A closed output is reported by the failed write, through the failure rule; so is
   // a file size limit, whose write then fails as on a full disk (101) instead of the
   // signal ending the run with a cut-off temporary file left behind.

@@ -171,9 +171,12 @@ bool ReadAvailable(int master, PtyRun& run, double seconds) {
 }  // namespace
 
 PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& options) {
-  std::vector<std::string> argv = options.wrapper;
-  argv.push_back(REVERTOR_BINARY);
-  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> argv = options.command;
+  if (argv.empty()) {
+    argv = options.wrapper;
+    argv.push_back(REVERTOR_BINARY);
+    argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  }
   std::vector<std::string> env = EnvironmentFor(options);
   auto argv_pointers = PointersTo(argv);
   auto env_pointers = PointersTo(env);
@@ -189,6 +192,12 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
   PtyRun run;
+  if (options.local_flags != 0) {
+    termios settings;
+    tcgetattr(slave, &settings);
+    settings.c_lflag |= options.local_flags;
+    tcsetattr(slave, TCSANOW, &settings);
+  }
   tcgetattr(slave, &run.before);
   auto start = std::chrono::steady_clock::now();
   auto elapsed = [&] {
@@ -202,6 +211,7 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
   bool during_taken = false;
   std::size_t next_action = 0;
   double trigger_seen = -1;  // when the next action's text first appeared
+  std::size_t since = 0;     // where the output after the previous action begins
   int status = 0;
   for (;;) {
     pollfd ready{master, POLLIN, 0};
@@ -212,12 +222,13 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
       during_taken = true;
     }
     while (next_action < options.actions.size() &&
-           run.raw.find(options.actions[next_action].after_output) != std::string::npos) {
+           run.raw.find(options.actions[next_action].after_output, since) != std::string::npos) {
       const PtyAction& action = options.actions[next_action];
       if (trigger_seen < 0) trigger_seen = elapsed();
       if (elapsed() - trigger_seen < action.delay_seconds) break;
       ++next_action;
       trigger_seen = -1;
+      since = run.raw.size();
       run.action_seconds.push_back(elapsed());
       if (!action.keys.empty() && write(master, action.keys.data(), action.keys.size()) !=
                                       static_cast<ssize_t>(action.keys.size()))

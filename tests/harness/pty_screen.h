@@ -72,11 +72,11 @@ std::string RowWith(int column, const std::string& text, int columns = 80);
 std::vector<std::string> RowHistory(const std::string& bytes, int row, int columns = 80,
                                     int rows = 25);
 
-// Something the harness does to the run once its output contains `after_output`
-// (empty: at once) and `delay_seconds` more have passed: write `keys` to the terminal
-// as if typed, then send `signal_number` to the process if it is not 0. The delay
-// puts the action well inside the pause that follows a text, rather than in the
-// moment between the text reaching the terminal and the run's next step.
+// Something the harness does to the run once its output since the previous action
+// contains `after_output` (empty: at once) and `delay_seconds` more have passed: write `keys` to
+// the terminal as if typed, then send `signal_number` to the process if it is not 0. The delay puts
+// the action well inside the pause that follows a text, rather than in the moment between the text
+// reaching the terminal and the run's next step.
 struct PtyAction {
   std::string after_output;
   std::string keys;
@@ -85,6 +85,9 @@ struct PtyAction {
 };
 
 struct PtyOptions {
+  // What runs on the terminal in place of the binary, for example an interactive
+  // shell that the actions type the binary's name into.
+  std::vector<std::string> command;
   std::vector<std::string> arguments;
   // Extra "NAME=value" entries for the environment; they replace inherited ones.
   std::vector<std::string> environment;
@@ -94,6 +97,9 @@ struct PtyOptions {
   // The size the terminal reports; 0 x 0 is a terminal that reports none.
   int columns = 80;
   int rows = 25;
+  // Local-mode flags (c_lflag) that the terminal has set before the run, beyond its
+  // defaults, for example ECHONL.
+  tcflag_t local_flags = 0;
   std::vector<PtyAction> actions;
   double timeout_seconds = 60;
 };

@@ -1,0 +1,138 @@
+// Job control through a real interactive shell on a pseudo-terminal: Ctrl-Z stops the
+// run with the terminal given back; fg takes the keyboard back and draws the screen
+// again over what the shell printed; bg lets the run finish by itself. The shell
+// records the terminal's settings (stty -g) before the run, while it is stopped and
+// after it, in a notes directory of its own.
+//
+// bash puts its own settings back when a job stops, so only a shell that does not
+// (dash) shows what the run itself left while stopped; both are tried.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/pty_screen.h"
+#include "harness/scratch_dir.h"
+#include "run_texts.h"
+
+namespace {
+
+const std::string kCtrlZ = "\x1a";
+const std::string kPrompt = "ready> ";
+const std::string kTypedWhileRunning = "typed while running";
+
+struct JobControlCase {
+  const char* name;
+  std::vector<std::string> shell;
+  bool foreground;  // fg after the stop; otherwise bg
+};
+
+const JobControlCase kJobControlCases[] = {
+    {"BashForeground", {"bash", "--norc", "--noprofile", "-i"}, true},
+    {"BashBackground", {"bash", "--norc", "--noprofile", "-i"}, false},
+    {"DashForeground", {"dash", "-i"}, true},
+    {"DashBackground", {"dash", "-i"}, false},
+};
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t CountOf(const std::string& haystack, const std::string& needle) {
+  std::size_t count = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1))
+    ++count;
+  return count;
+}
+
+// The row of `screen` that holds `text`, or 0.
+int RowHolding(const TerminalScreen& screen, const std::string& text) {
+  for (int row = 1; row <= screen.rows(); ++row)
+    if (screen.Row(row).find(text) != std::string::npos) return row;
+  return 0;
+}
+
+class JobControl : public testing::TestWithParam<JobControlCase> {};
+
+TEST_P(JobControl, StopGivesTheTerminalBackAndTheRunGoesOnInTheForegroundOrBackground) {
+  const JobControlCase& c = GetParam();
+  ScratchDir board;
+  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+    board.Write(input, "");
+  ScratchDir notes;
+  auto settings_to = [&](const char* name) {
+    return "stty -g >'" + (notes / name).string() + "'; ";
+  };
+  std::string resume = c.foreground ? "fg; " : "bg; wait %1; ";
+
+  PtyOptions options;
+  options.command = c.shell;
+  options.environment = {"PS1=" + kPrompt, "HISTFILE=/dev/null"};
+  options.timeout_seconds = 20;
+  options.actions = {{kPrompt, settings_to("before") + "'" REVERTOR_BINARY "'\r"},
+                     {kReadingGeneral, kCtrlZ, 0, 0.1},
+                     {"Stopped", settings_to("stopped") + resume + "status=$?; " +
+                                     settings_to("after") + "exit $status\r"}};
+  // Typed once the screen has been drawn again, while the run goes on.
+  if (c.foreground) options.actions.push_back({kBannerText, kTypedWhileRunning + "\r", 0, 0.1});
+
+  PtyRun run = RunOnTerminal(board.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0) << "the run's own status, passed on by the shell";
+  EXPECT_EQ(board.Read("Config.BBs").size(), 9711u);
+  EXPECT_EQ(CountOf(run.raw, "Stopped"), 1u) << "stopped again, by its tty output?";
+  std::string before = Contents(notes / "before");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(Contents(notes / "stopped"), before) << "keyboard settings while stopped";
+  EXPECT_EQ(Contents(notes / "after"), before) << "keyboard settings after the run";
+
+  // The shell's report of the stop is shown in the terminal's own colours.
+  std::size_t stopped_at = run.raw.find("Stopped");
+  ASSERT_NE(stopped_at, std::string::npos);
+  TerminalScreen at_stop(run.raw.substr(0, stopped_at + 7));
+  int stopped_row = RowHolding(at_stop, "Stopped");
+  ASSERT_GT(stopped_row, 0);
+  int stopped_column = static_cast<int>(at_stop.Row(stopped_row).find("Stopped")) + 1;
+  EXPECT_TRUE(at_stop.CellAt(stopped_column, stopped_row).foreground.is_default);
+  EXPECT_TRUE(at_stop.CellAt(stopped_column, stopped_row).background.is_default);
+
+  std::size_t redrawn = run.raw.find(kBannerText, stopped_at);
+  if (!c.foreground) {
+    EXPECT_EQ(redrawn, std::string::npos) << "drawn over the shell from the background";
+    return;
+  }
+  // Drawn again: the cleared screen, the banner, the credit and the status line of
+  // the moment of the stop, with nothing of the shell's lines left.
+  ASSERT_NE(redrawn, std::string::npos);
+  std::size_t status_at = run.raw.find(kReadingGeneral, redrawn);
+  ASSERT_NE(status_at, std::string::npos);
+  TerminalScreen again(run.raw.substr(0, status_at + kReadingGeneral.size()));
+  for (int row = 1; row <= again.rows(); ++row) {
+    std::string expected = row == 20   ? RowWith(2, kBannerText)
+                           : row == 21 ? RowWith(12, kCreditText)
+                           : row == 24 ? RowWith(2, kReadingGeneral)
+                                       : RowWith(1, "");
+    EXPECT_EQ(again.Row(row), expected) << "row " << row;
+  }
+  Cell banner = again.CellAt(2, 20);
+  EXPECT_EQ(banner.foreground.index, 15);
+  EXPECT_EQ(banner.background.index, 0);
+  EXPECT_EQ(again.CursorColumn(), 2 + static_cast<int>(kReadingGeneral.size()));
+  EXPECT_EQ(again.CursorRow(), 24);
+  // The keyboard was taken back: keys typed after fg were not echoed, and wait for
+  // the shell, which exited without reading them.
+  EXPECT_EQ(run.raw.find(kTypedWhileRunning), std::string::npos);
+  EXPECT_EQ(run.pending_input, kTypedWhileRunning + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(JobControl, JobControl, testing::ValuesIn(kJobControlCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
