@@ -1,11 +1,10 @@
 // Varnolek.Ctl from FileCFG.Dat, through the real binary: the columns, which areas
-// are listed, the records the list reads, and what a failed write leaves behind.
+// are listed, and the records the list reads. What a failed write of the list leaves
+// behind is tested with the other file faults (run_failures_test.cc).
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -178,51 +177,6 @@ TEST(FileAreaList, MissingFileLeavesAnOldListAsItWas) {
       << run.output;
   EXPECT_EQ(dir.Read(fixture::kControlFile),
             std::vector<std::uint8_t>({'o', 'l', 'd', ' ', 'l', 'i', 's', 't', '\r', '\n'}));
-}
-
-// The lines of 200 listed areas with long paths: about 28 KB of list.
-std::vector<FileArea> LongList() {
-  std::vector<FileArea> areas;
-  for (int n = 1; n <= 200; ++n)
-    areas.push_back({"File Area Number " + std::to_string(n), "C:\\" + std::string(60, 'F') + "\\",
-                     static_cast<std::uint16_t>(n)});
-  return areas;
-}
-
-// A failed list ends the run there: the old list stays, no temporary file is left,
-// and Config.Bbs is not written.
-void ExpectOldListKept(const ScratchDir& dir, const RunResult& run, int code) {
-  EXPECT_EQ(run.exit_status, code) << run.output;
-  std::vector<std::string> transcript = LinesOf(run.output);
-  ASSERT_GE(transcript.size(), 2u) << run.output;
-  EXPECT_EQ(transcript[transcript.size() - 2], "Writting : Varnolek.Ctl");
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", code);
-  EXPECT_EQ(transcript.back().rfind(prefix, 0), 0u) << transcript.back();
-  std::vector<std::uint8_t> old = {'o', 'l', 'd', '\r', '\n'};
-  EXPECT_EQ(dir.Read(fixture::kControlFile), old);
-  EXPECT_FALSE(dir.Has(fixture::kLegacyConfigFile));
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"EventCFG.Dat", "FileCFG.Dat", "MsgCFG.Dat",
-                                                     "TarvaCFG.Dat", "Varnolek.Ctl"}));
-}
-
-TEST(FileAreaListFaults, ReadOnlyListEndsTheRunWith5) {
-  ScratchDir dir;
-  fixture::WriteInputs(dir.path(), {.file_areas = fixture::FileOf(LongList())});
-  dir.Write(fixture::kControlFile, "old\r\n");
-  chmod((dir / fixture::kControlFile).c_str(), 0444);
-
-  ExpectOldListKept(dir, RunRevertor(dir.path()), 5);
-}
-
-TEST(FileAreaListFaults, ListCutShortByTheFileSizeLimitEndsTheRunWith101) {
-  ScratchDir dir;
-  fixture::WriteInputs(dir.path(), {.file_areas = fixture::FileOf(LongList())});
-  dir.Write(fixture::kControlFile, "old\r\n");
-
-  RunOptions limited;
-  limited.wrapper = {"prlimit", "--fsize=8192"};
-  ExpectOldListKept(dir, RunRevertor(dir.path(), limited), 101);
 }
 
 }  // namespace

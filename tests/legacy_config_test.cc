@@ -1,15 +1,14 @@
 // Config.Bbs as the writer leaves it on disk: always 9711 bytes, an old file
-// replaced only once the new one is complete, and every way the write can fail
-// leaving the old file as it was.
+// replaced whole with its mode and owner kept, links kept, and a file written in
+// place where no temporary file can be made. Every way the write can fail is tested
+// with the other file faults (run_failures_test.cc).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -143,65 +142,5 @@ TEST(LegacyConfigFile, UnwritableDirectoryWithWritableFilesIsWrittenInPlace) {
   std::ifstream list(board / fixture::kControlFile, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), kSmallList);
 }
-
-// A write of Config.Bbs that fails on a whole board: the run ends at the writer
-// with the code, the list written just before it stays written, the old record
-// stays as it was, and nothing temporary is left in the directory. (A read-only
-// mode and a directory of that name are covered with the run's other failures.)
-struct WriteFault {
-  const char* name;
-  std::function<void(const ScratchDir&)> prepare;
-  std::vector<std::string> wrapper;
-  int code;
-};
-
-void OldConfig(const ScratchDir& dir, mode_t mode) {
-  dir.Write(fixture::kLegacyConfigFile, "old config");
-  chmod((dir / fixture::kLegacyConfigFile).c_str(), mode);
-}
-
-const WriteFault kWriteFaults[] = {
-    // Root-owned and not writable by others: read-only to the unprivileged user.
-    {"ReadOnlyByPermissionForAnUnprivilegedUser", [](const ScratchDir& d) { OldConfig(d, 0644); },
-     kAsUnprivilegedUser, 5},
-    // The file size limit cuts the 9711-byte write short; the run ignores SIGXFSZ,
-    // so the write reports it.
-    {"CutShortByTheFileSizeLimit",
-     [](const ScratchDir& d) { OldConfig(d, 0644); },
-     {"prlimit", "--fsize=4096"},
-     101},
-};
-
-class LegacyConfigFaults : public testing::TestWithParam<WriteFault> {};
-
-void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
-
-TEST_P(LegacyConfigFaults, OldFileStaysAndNothingTemporaryIsLeft) {
-  if (GetParam().wrapper == kAsUnprivilegedUser) {
-    SKIP_UNLESS_ROOT();
-  }
-  ScratchDir dir;
-  WriteSmallBoard(dir.path());
-  GetParam().prepare(dir);
-
-  RunResult run = RunRevertor(dir.path(), Wrapped(GetParam().wrapper));
-
-  EXPECT_EQ(run.exit_status, GetParam().code) << run.output;
-  std::vector<std::string> transcript = LinesOf(run.output);
-  ASSERT_GE(transcript.size(), 2u) << run.output;
-  EXPECT_EQ(transcript[transcript.size() - 2], "Writting : Config.Bbs");
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", GetParam().code);
-  EXPECT_EQ(transcript.back().rfind(prefix, 0), 0u) << transcript.back();
-
-  EXPECT_EQ(dir.Read(fixture::kLegacyConfigFile), Bytes("old config"));
-  EXPECT_EQ(dir.Read(fixture::kControlFile), Bytes(kSmallList));
-  EXPECT_EQ(dir.Entries(),
-            (std::vector<std::string>{"Config.BBs", "EventCFG.Dat", "FileCFG.Dat", "MsgCFG.Dat",
-                                      "TarvaCFG.Dat", "Varnolek.Ctl"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, LegacyConfigFaults, testing::ValuesIn(kWriteFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

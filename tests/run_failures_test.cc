@@ -1,15 +1,29 @@
-// The failure rule, seen from outside: real faults (a read-only or forbidden file, a
-// directory in a file's place, a file size limit, a full output, a memory request
-// that is refused) end the run with the numbered message directly after the last
-// text, the code as exit status, and nothing of the run's products half made.
+// The failure rule, seen from outside: each input and each product made unusable in
+// turn by a real fault ends the run at that file's step with the numbered message
+// directly after the last text and the code as exit status, and leaves nothing of
+// the run's products half made: the product written before the failing one is
+// complete, every other entry of the directory is as it was, and no temporary file
+// is left. An output that takes nothing ends the run at its first text.
+//
+// The faults:
+//   - read-only by mode: DOS's read-only attribute holds for every user, root
+//     included, and the inputs are opened for writing too (5);
+//   - denied to the user: owned by root and not writable by others, with the run
+//     as the unprivileged user (5);
+//   - a directory in the file's place (5);
+//   - a file size limit that cuts the product's write short, as a full disk would;
+//     the run ignores SIGXFSZ, so the write reports it (101);
+//   - a device error: /proc/self/mem, reached through a symbolic link with the
+//     file's name, refuses every read and write at offset 0 with EIO, since nothing
+//     is mapped at address 0: device error 11 on a read (161), 10 on a write (160);
+//   - vanished: a symbolic link whose file does not exist matches the directory
+//     search but cannot be opened (2).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
+#include <future>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,146 +32,184 @@
 #include "harness/failure_transcript.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
+#include "harness/trial_board.h"
 #include "run_texts.h"
 
 namespace {
 
-const std::vector<std::string> kUpToTheLegacyRecord = {
-    kBannerText,    kCreditText,       kReadingGeneral, kReadingMessages,
-    kMissingEvents, kMissingFileAreas, kWritingConfig};
+namespace fs = std::filesystem;
 
-// An input file that is present but cannot be opened for reading and writing ends
-// the run at its step, before anything is written; old products stay as they were.
-struct BlockedInputCase {
+// The files of the board in the order the run takes them, with each one's status text.
+struct Step {
+  std::string file;
+  std::string text;
+};
+
+const std::vector<Step> kSteps = {
+    {"TarvaCFG.Dat", kReadingGeneral},     {"MsgCFG.Dat", kReadingMessages},
+    {"EventCFG.Dat", kReadingEvents},      {"FileCFG.Dat", kReadingFileAreas},
+    {"Varnolek.Ctl", kWritingControlFile}, {"Config.BBs", kWritingConfig},
+};
+
+// The transcript of a run on the trial board up to the status text of `file`.
+std::vector<std::string> TextsUpTo(const std::string& file) {
+  std::vector<std::string> texts = {kBannerText, kCreditText};
+  for (const Step& step : kSteps) {
+    texts.push_back(step.text);
+    if (step.file == file) break;
+  }
+  return texts;
+}
+
+enum class Fault {
+  kReadOnlyByMode,
+  kDeniedToTheUser,
+  kDirectory,
+  kSizeLimit,
+  kDeviceError,
+  kVanished
+};
+
+struct FileFault {
   const char* name;
   const char* file;
-  const char* blocked_as;  // "directory", "read-only" or "root's"
-  std::vector<std::string> texts;
+  Fault fault;
+  int code;
+  // For kSizeLimit: the largest file the run may write. The trial board's list is
+  // 8600 bytes and its Config.Bbs 9711.
+  int size_limit = 0;
 };
 
-const BlockedInputCase kBlockedInputCases[] = {
-    {"GeneralSettingsReadOnlyByMode",
-     "TarvaCFG.Dat",
-     "read-only",
-     {kBannerText, kCreditText, kReadingGeneral}},
-    {"GeneralSettingsDeniedToTheUser",
-     "TarvaCFG.Dat",
-     "root's",
-     {kBannerText, kCreditText, kReadingGeneral}},
-    {"MessageAreasDirectory",
-     "MsgCFG.Dat",
-     "directory",
-     {kBannerText, kCreditText, kReadingGeneral, kReadingMessages}},
-    {"EventsReadOnlyByMode",
-     "EventCFG.Dat",
-     "read-only",
-     {kBannerText, kCreditText, kReadingGeneral, kReadingMessages, kReadingEvents}},
+const FileFault kFileFaults[] = {
+    {"GeneralSettingsReadOnlyByMode", "TarvaCFG.Dat", Fault::kReadOnlyByMode, 5},
+    {"GeneralSettingsDeniedToTheUser", "TarvaCFG.Dat", Fault::kDeniedToTheUser, 5},
+    {"GeneralSettingsDirectory", "TarvaCFG.Dat", Fault::kDirectory, 5},
+    {"GeneralSettingsDeviceError", "TarvaCFG.Dat", Fault::kDeviceError, 161},
+    {"GeneralSettingsVanished", "TarvaCFG.Dat", Fault::kVanished, 2},
+    {"MessageAreasDirectory", "MsgCFG.Dat", Fault::kDirectory, 5},
+    {"MessageAreasDeviceError", "MsgCFG.Dat", Fault::kDeviceError, 161},
+    {"MessageAreasVanished", "MsgCFG.Dat", Fault::kVanished, 2},
+    {"EventsReadOnlyByMode", "EventCFG.Dat", Fault::kReadOnlyByMode, 5},
+    {"EventsDirectory", "EventCFG.Dat", Fault::kDirectory, 5},
+    {"EventsDeviceError", "EventCFG.Dat", Fault::kDeviceError, 161},
+    {"EventsVanished", "EventCFG.Dat", Fault::kVanished, 2},
+    {"FileAreasDirectory", "FileCFG.Dat", Fault::kDirectory, 5},
+    {"FileAreasDeviceError", "FileCFG.Dat", Fault::kDeviceError, 161},
+    {"FileAreasVanished", "FileCFG.Dat", Fault::kVanished, 2},
+    {"ControlFileReadOnlyByMode", "Varnolek.Ctl", Fault::kReadOnlyByMode, 5},
+    {"ControlFileDirectory", "Varnolek.Ctl", Fault::kDirectory, 5},
+    // Cut short after some of its pieces have been written.
+    {"ControlFileCutShortByTheSizeLimit", "Varnolek.Ctl", Fault::kSizeLimit, 101, 4096},
+    {"ControlFileDeviceError", "Varnolek.Ctl", Fault::kDeviceError, 160},
+    {"LegacyConfigReadOnlyByMode", "Config.BBs", Fault::kReadOnlyByMode, 5},
+    {"LegacyConfigDeniedToTheUser", "Config.BBs", Fault::kDeniedToTheUser, 5},
+    {"LegacyConfigDirectory", "Config.BBs", Fault::kDirectory, 5},
+    {"LegacyConfigCutShortByTheSizeLimit", "Config.BBs", Fault::kSizeLimit, 101, 9000},
+    {"LegacyConfigDeviceError", "Config.BBs", Fault::kDeviceError, 160},
 };
 
-class BlockedInput : public testing::TestWithParam<BlockedInputCase> {};
+void ReplaceByLink(const ScratchDir& dir, const std::string& name, const char* target) {
+  fs::remove(dir / name);
+  fs::create_symlink(target, dir / name);
+}
 
-TEST_P(BlockedInput, EndsWithAccessDeniedBeforeAnythingIsWritten) {
-  const BlockedInputCase& c = GetParam();
-  const std::string blocked_as = c.blocked_as;
-  if (blocked_as == "root's") {
+// Makes `c.file` of the trial board in `dir` unusable; the options the run needs.
+RunOptions Prepare(const ScratchDir& dir, const FileFault& c) {
+  RunOptions options;
+  switch (c.fault) {
+    case Fault::kReadOnlyByMode:
+      fs::permissions(dir / c.file, fs::perms(0444));
+      break;
+    case Fault::kDeniedToTheUser:
+      // Every other entry is open to the user; only this file is not.
+      for (const Step& step : kSteps) fs::permissions(dir / step.file, fs::perms(0666));
+      fs::permissions(dir / c.file, fs::perms(0644));
+      options.wrapper = kAsUnprivilegedUser;
+      break;
+    case Fault::kDirectory:
+      fs::remove(dir / c.file);
+      fs::create_directory(dir / c.file);
+      break;
+    case Fault::kSizeLimit:
+      options.wrapper = {"prlimit", "--fsize=" + std::to_string(c.size_limit)};
+      break;
+    case Fault::kDeviceError:
+      ReplaceByLink(dir, c.file, "/proc/self/mem");
+      break;
+    case Fault::kVanished:
+      ReplaceByLink(dir, c.file, "gone.Dat");
+      break;
+  }
+  return options;
+}
+
+struct FaultRun {
+  RunResult run;
+  std::string changes;       // in the directory, beyond the products the run may finish
+  std::string control_file;  // the state of Varnolek.Ctl after a fault of Config.Bbs
+};
+
+FaultRun RunWith(const FileFault& c) {
+  ScratchDir dir;
+  trial::WriteBoard(dir.path());
+  RunOptions options = Prepare(dir, c);
+  DirectoryState before = StateOf(dir.path());
+
+  FaultRun result;
+  result.run = RunRevertor(dir.path(), options);
+  // The list is written before Config.Bbs, so a fault of Config.Bbs comes after it.
+  std::vector<std::string> finished;
+  if (c.file == std::string("Config.BBs")) {
+    finished = {"Varnolek.Ctl"};
+    result.control_file =
+        trial::ProductState(dir / "Varnolek.Ctl", trial::OldControlFile(), trial::NewControlFile());
+  }
+  result.changes = UnexpectedChanges(before, StateOf(dir.path()), finished);
+  return result;
+}
+
+void PrintTo(const FileFault& c, std::ostream* os) { *os << c.name; }
+
+class FileFaults : public testing::TestWithParam<FileFault> {};
+
+TEST_P(FileFaults, EndTheRunAtTheFilesStepAndLeaveNothingHalfMade) {
+  const FileFault& c = GetParam();
+  if (c.fault == Fault::kDeniedToTheUser) {
     SKIP_UNLESS_ROOT();
   }
-  ScratchDir dir;
-  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"}) {
-    if (input == std::string(c.file) && blocked_as == "directory") {
-      std::filesystem::create_directory(dir / input);
-      continue;
+
+  FaultRun r = RunWith(c);
+
+  ExpectFailureAfter(r.run, c.code, TextsUpTo(c.file));
+  EXPECT_EQ(r.changes, "");
+  if (c.file == std::string("Config.BBs")) {
+    EXPECT_EQ(r.control_file, "complete");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RunFailures, FileFaults, testing::ValuesIn(kFileFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A directory in place of each file in turn: each of the six ends the run at a check
+// of its own.
+TEST(RunFailures, EachFileHasACheckOfItsOwn) {
+  std::vector<const FileFault*> directories;
+  std::vector<std::future<FaultRun>> runs;
+  for (const FileFault& c : kFileFaults)
+    if (c.fault == Fault::kDirectory) {
+      directories.push_back(&c);
+      runs.push_back(std::async(std::launch::async, [&c] { return RunWith(c); }));
     }
-    dir.Write(input, "");
-    auto mode = input != std::string(c.file) ? 0666 : blocked_as == "read-only" ? 0444 : 0644;
-    std::filesystem::permissions(dir / input, std::filesystem::perms(mode));
+  ASSERT_EQ(runs.size(), kSteps.size());
+  std::set<std::string> locations;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(directories[i]->name);
+    FaultRun r = runs[i].get();
+    ASSERT_EQ(r.run.exit_status, 5) << r.run.output;
+    std::string location = LocationIn(r.run.output);
+    EXPECT_NE(location, "") << r.run.output;
+    EXPECT_TRUE(locations.insert(location).second) << location << " is shared with another check";
   }
-  dir.Write("Config.Bbs", "old legacy record\r\n");
-  dir.Write("Varnolek.Ctl", "old control file\r\n");
-  DirectoryState before = StateOf(dir.path());
-
-  RunOptions options;
-  if (blocked_as == "root's") options.wrapper = kAsUnprivilegedUser;
-  RunResult run = RunRevertor(dir.path(), options);
-
-  ExpectFailureAfter(run, 5, c.texts);
-  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(RunFailures, BlockedInput, testing::ValuesIn(kBlockedInputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// A legacy record left by an earlier run that this run may not replace.
-struct BlockedConfigCase {
-  const char* name;
-  void (*prepare)(const ScratchDir& dir);
-  bool unprivileged;
-};
-
-const BlockedConfigCase kBlockedConfigCases[] = {
-    // DOS's read-only attribute holds for every user, root included.
-    {"ReadOnlyByMode",
-     [](const ScratchDir& dir) {
-       dir.Write("Config.Bbs", "old legacy record\r\n");
-       std::filesystem::permissions(dir / "Config.Bbs", std::filesystem::perms(0444));
-     },
-     false},
-    // Owned by root and not writable by others: denied to an ordinary user.
-    {"DeniedToTheUser",
-     [](const ScratchDir& dir) {
-       dir.Write("Config.Bbs", "old legacy record\r\n");
-       std::filesystem::permissions(dir / "Config.Bbs", std::filesystem::perms(0644));
-     },
-     true},
-    {"Directory",
-     [](const ScratchDir& dir) { std::filesystem::create_directory(dir / "Config.Bbs"); }, false},
-};
-
-class BlockedConfig : public testing::TestWithParam<BlockedConfigCase> {};
-
-TEST_P(BlockedConfig, EndsWithAccessDeniedAndLeavesTheOldRecord) {
-  const BlockedConfigCase& c = GetParam();
-  if (c.unprivileged) {
-    SKIP_UNLESS_ROOT();
-  }
-  ScratchDir dir;
-  dir.Write("TarvaCFG.Dat", "");
-  dir.Write("MsgCFG.Dat", "");
-  if (c.unprivileged) {
-    // The inputs must be open to the user; only the old record is not.
-    for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat"})
-      std::filesystem::permissions(dir / input, std::filesystem::perms(0666));
-  }
-  c.prepare(dir);
-  DirectoryState before = StateOf(dir.path());
-
-  RunOptions options;
-  if (c.unprivileged) options.wrapper = kAsUnprivilegedUser;
-  RunResult run = RunRevertor(dir.path(), options);
-
-  ExpectFailureAfter(run, 5, kUpToTheLegacyRecord);
-  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(RunFailures, BlockedConfig, testing::ValuesIn(kBlockedConfigCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// A file size limit cuts the write of the legacy record short, as a full disk would:
-// a disk write error, and the old record stays as it was.
-TEST(RunFailures, FileSizeLimitIsADiskWriteError) {
-  ScratchDir dir;
-  dir.Write("TarvaCFG.Dat", "");
-  dir.Write("MsgCFG.Dat", "");
-  dir.Write("Config.Bbs", "old legacy record\r\n");
-  DirectoryState before = StateOf(dir.path());
-
-  RunOptions options;
-  options.wrapper = {"prlimit", "--fsize=4096"};
-  RunResult run = RunRevertor(dir.path(), options);
-
-  EXPECT_EQ(run.signal_number, 0) << "ended by a signal instead of the failure rule";
-  ExpectFailureAfter(run, 101, kUpToTheLegacyRecord);
-  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
 }
 
 // The console write inside WriteAt is checked like a file operation: an output
