@@ -180,16 +180,20 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, ReplacedConfig, testing::ValuesIn(kRepla
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Arguments: --help and --version alone answer and touch nothing; anything else is a
-// usage error, so `revertor /some/board` does not convert the current directory.
+// usage error, so `revertor /some/board` does not convert the current directory. An
+// answer that cannot be written is reported on standard error and ends with 74.
 struct ArgumentCase {
   const char* name;
   std::vector<std::string> arguments;
   int exit_status;
+  bool to_full_device = false;  // standard output is /dev/full
 };
 
 const ArgumentCase kArgumentCases[] = {
     {"Help", {"--help"}, 0},
     {"Version", {"--version"}, 0},
+    {"HelpToAFullDevice", {"--help"}, 74, true},
+    {"VersionToAFullDevice", {"--version"}, 74, true},
     {"BoardDirectory", {"/some/board"}, 64},
     {"UnknownOption", {"--verbose"}, 64},
     {"ShortHelp", {"-h"}, 64},
@@ -207,8 +211,10 @@ TEST_P(Arguments, AnswerOrRefuseWithoutTouchingTheBoard) {
   for (const std::string& input : {kGeneral, kMessages, kEvents, kFileAreas}) dir.Write(input, "");
   dir.Write("Config.Bbs", "old legacy record\r\n");
   DirectoryState before = StateOf(dir.path());
+  RunOptions options = WithArguments(c.arguments);
+  if (c.to_full_device) options.wrapper = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
 
-  RunResult run = RunRevertor(dir.path(), WithArguments(c.arguments));
+  RunResult run = RunRevertor(dir.path(), options);
 
   EXPECT_EQ(run.exit_status, c.exit_status);
   EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
@@ -219,6 +225,8 @@ TEST_P(Arguments, AnswerOrRefuseWithoutTouchingTheBoard) {
     EXPECT_EQ(run.errors, "");
     ASSERT_FALSE(run.output.empty());
     EXPECT_EQ(run.output.back(), '\n');
+  } else if (c.to_full_device) {
+    EXPECT_EQ(run.errors, "revertor: standard output: No space left on device\n");
   } else {
     EXPECT_EQ(run.output, "");
     std::vector<std::string> lines = LinesOf(run.errors);

@@ -213,20 +213,37 @@ TEST(RunFailures, EachFileHasACheckOfItsOwn) {
 }
 
 // The console write inside WriteAt is checked like a file operation: an output
-// that takes nothing ends the run at its first text, before any file is looked for.
-TEST(RunFailures, ConsoleWriteThatFailsEndsTheRun) {
+// that takes nothing ends the run at its first text, before any file is looked for,
+// with a disk write error on a full device and an invalid handle when it is closed.
+struct FailedOutputCase {
+  const char* name;
+  const char* redirection;
+  int code;
+};
+
+const FailedOutputCase kFailedOutputCases[] = {
+    {"FullDevice", ">/dev/full", 101},
+    {"ClosedOutput", ">&-", 6},
+};
+
+class FailedOutput : public testing::TestWithParam<FailedOutputCase> {};
+
+TEST_P(FailedOutput, EndsTheRunAtItsFirstText) {
   ScratchDir dir;
   dir.Write("TarvaCFG.Dat", "");
   dir.Write("MsgCFG.Dat", "");
   DirectoryState before = StateOf(dir.path());
 
   RunOptions options;
-  options.wrapper = {"sh", "-c", "exec \"$0\" >/dev/full"};
+  options.wrapper = {"sh", "-c", std::string("exec \"$0\" ") + GetParam().redirection};
   RunResult run = RunRevertor(dir.path(), options);
 
-  EXPECT_EQ(run.exit_status, 101) << run.errors;
+  EXPECT_EQ(run.exit_status, GetParam().code) << run.errors;
   EXPECT_LT(run.seconds, 0.5) << "the run went on after its first text failed";
   EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(RunFailures, FailedOutput, testing::ValuesIn(kFailedOutputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

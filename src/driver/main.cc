@@ -1,8 +1,7 @@
 // revertor: converts a board's configuration back to the legacy layout, in the
 // current directory.
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -10,8 +9,9 @@
 
 namespace {
 
-// sysexits' usage error: no code of the run itself uses it.
+// sysexits' usage error and input/output error: no code of the run itself uses them.
 constexpr int kUsageError = 64;
+constexpr int kOutputError = 74;
 
 constexpr char kHelp[] =
     "Usage: revertor [--help | --version]\n"
@@ -21,15 +21,30 @@ constexpr char kHelp[] =
     "MsgCFG.Dat, EventCFG.Dat and FileCFG.Dat; it writes Config.Bbs and, when\n"
     "FileCFG.Dat is present, Varnolek.Ctl. File names match without regard to case.\n"
     "\n"
-    "Exit status: 0 when the run finished, or stopped because TarvaCFG.Dat or\n"
-    "MsgCFG.Dat is missing; the run-time error code when a file operation failed\n"
-    "(2 file not found, 5 access denied, 101 disk write error, 150-162 device error);\n"
-    "203 when memory ran out; 255 after Ctrl-C; 64 for a wrong argument.\n"
+    "The two are replaced one by one, Varnolek.Ctl first, so a failure at Config.Bbs\n"
+    "leaves the new Varnolek.Ctl beside the old Config.Bbs.\n"
+    "\n"
+    "Exit status:\n"
+    "  0        finished, or stopped because TarvaCFG.Dat or MsgCFG.Dat is missing\n"
+    "  2 to 6   a file operation failed: 2 file not found, 3 path not found, 4 too\n"
+    "           many open files, 5 access denied, 6 invalid handle (output closed)\n"
+    "  101      disk write error: a write was cut short (full disk, size limit)\n"
+    "  150-162  device error: 150 plus the device error number\n"
+    "  203      memory for a buffer could not be had\n"
+    "  255      interrupted with Ctrl-C\n"
+    "  64       wrong argument; nothing read or written\n"
+    "  74       this text or the version could not be written\n"
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n";
 
-int Print(const char* text) { return std::fputs(text, stdout) < 0 ? 1 : 0; }
+// A text that cannot be written is reported, as a full disk or a closed pipe would
+// otherwise pass unnoticed.
+int Print(const char* text) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "revertor: standard output: %s\n", std::strerror(errno));
+  return kOutputError;
+}
 
 }  // namespace
 
