@@ -27,8 +27,9 @@
 #include "convert/general_settings.h"
 #include "convert/legacy_config.h"
 #include "convert/message_areas.h"
+#include "convert/work_buffers.h"
 #include "fuzz_check.h"
-#include "runtime/run_buffers.h"
+#include "runtime/buffers.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (null < 0 || dup2(null, STDOUT_FILENO) < 0) Fail("cannot send the status lines to /dev/null");
   close(null);
   GeneralRecord = ObtainBuffer(kGeneralRecordSize);
-  LegacyConfig = ObtainBuffer(kLegacyConfigSize);
+  LegacyConfig = ObtainBuffer(kLegacyRecordSize);
   return 0;
 }
 
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // As the run has them before its first step.
   std::memset(GeneralRecord, 0, kGeneralRecordSize);
-  std::memset(LegacyConfig, 0, kLegacyConfigSize);
+  std::memset(LegacyConfig, 0, kLegacyRecordSize);
   ConvertGeneralSettings();
   ConvertMessageAreas();
   ConvertEvents();
@@ -130,9 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteLegacyConfig();
 
   std::string config = ReadWhole("Config.BBs");
-  if (config.size() != kLegacyConfigSize)
-    Fail("Config.BBs has %zu bytes, not %zu", config.size(), kLegacyConfigSize);
-  if (std::memcmp(config.data(), LegacyConfig, kLegacyConfigSize) != 0)
+  if (config.size() != kLegacyRecordSize)
+    Fail("Config.BBs has %zu bytes, not %zu", config.size(), kLegacyRecordSize);
+  if (std::memcmp(config.data(), LegacyConfig, kLegacyRecordSize) != 0)
     Fail("Config.BBs is not the run's LegacyConfig buffer");
 
   std::vector<std::vector<std::uint8_t>> records;

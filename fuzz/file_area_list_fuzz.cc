@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "convert/file_area_list.h"
+#include "convert/work_buffers.h"
 #include "fuzz_check.h"
 #include "platform/dos_file.h"
+#include "runtime/buffers.h"
 #include "runtime/record_reader.h"
-#include "runtime/run_buffers.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string ContentOf(int handle) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  LegacyConfig = ObtainBuffer(kLegacyConfigSize);
+  LegacyConfig = ObtainBuffer(kLegacyRecordSize);
   list_in_memory = memfd_create("Varnolek.Ctl", MFD_CLOEXEC);
   if (list_in_memory < 0) Fail("no file in memory for the list");
   return 0;

@@ -12,8 +12,9 @@
 
 #include "convert/general_settings.h"
 #include "convert/legacy_layout.h"
+#include "convert/work_buffers.h"
 #include "fuzz_check.h"
-#include "runtime/run_buffers.h"
+#include "runtime/buffers.h"
 #include "support/little_endian.h"
 
 namespace {
@@ -48,7 +49,7 @@ void StoreFromRecord() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GeneralRecord = ObtainBuffer(kGeneralRecordSize);
-  LegacyConfig = ObtainBuffer(kLegacyConfigSize);
+  LegacyConfig = ObtainBuffer(kLegacyRecordSize);
   return 0;
 }
 

@@ -11,9 +11,10 @@
 
 #include "convert/legacy_layout.h"
 #include "convert/message_areas.h"
+#include "convert/work_buffers.h"
 #include "fuzz_check.h"
+#include "runtime/buffers.h"
 #include "runtime/record_reader.h"
-#include "runtime/run_buffers.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void StoreTable(const std::uint8_t* data, std::size_t size, bool flip) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  LegacyConfig = ObtainBuffer(kLegacyConfigSize);
+  LegacyConfig = ObtainBuffer(kLegacyRecordSize);
   return 0;
 }
 

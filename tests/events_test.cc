@@ -62,7 +62,7 @@ TEST(EventDate, EveryThousandthDayMatchesTheGregorianCalendar) {
 // Config.Bbs with entry 1 of the event table stored from `record`, every other byte
 // zero.
 std::vector<std::uint8_t> EntryOneFrom(const std::vector<std::uint8_t>& record) {
-  std::vector<std::uint8_t> config(kLegacyConfigSize, 0);
+  std::vector<std::uint8_t> config(kLegacyRecordSize, 0);
   StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size>(record.data(), record.size()),
                   std::span<std::uint8_t, kEventEntrySize>(config.data() + EventEntryOffset(1),
                                                            kEventEntrySize));

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "convert/work_buffers.h"
 #include "harness/board_fixture.h"
 #include "harness/legacy_expectation.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
-#include "runtime/run_buffers.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using fixture::NamedRecord;
 // `general`, every other byte of the record still zero.
 std::vector<std::uint8_t> StoredFrom(const NamedRecord& general) {
   std::vector<std::uint8_t> source = general.bytes;
-  std::vector<std::uint8_t> legacy(kLegacyConfigSize, 0);
+  std::vector<std::uint8_t> legacy(kLegacyRecordSize, 0);
   GeneralRecord = source.data();
   LegacyConfig = legacy.data();
   StoreGeneralBlock();

@@ -18,7 +18,7 @@ using fixture::NamedRecord;
 // Config.Bbs with entry 1 of the message area table stored from `record`, every
 // other byte zero.
 std::vector<std::uint8_t> EntryOneFrom(const std::vector<std::uint8_t>& record) {
-  std::vector<std::uint8_t> config(kLegacyConfigSize, 0);
+  std::vector<std::uint8_t> config(kLegacyRecordSize, 0);
   StoreMessageAreaEntry(
       std::span<const std::uint8_t, MessageAreaRecord::Size>(record.data(), record.size()),
       std::span<std::uint8_t, kMessageAreaEntrySize>(config.data() + MessageAreaEntryOffset(1),

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
+#include "convert/work_buffers.h"
+#include "runtime/buffers.h"
 #include "runtime/record_reader.h"
-#include "runtime/run_buffers.h"
 #include "runtime/write_at.h"
 #include "support/little_endian.h"
 #include "support/time_date_text.h"
@@ -51,8 +52,8 @@ void StoreReadEvent(std::size_t number, std::uint8_t* record) {
 }  // namespace
 
 void ConvertEvents() {
-  WriteAt(2, 24, TextOf("Reading : EventCFG.Dat"));
-  ReadRecordFile({.name = "EventCFG.Dat",
+  WriteAt(2, 24, Joined({"Reading : ", kEventFile}));
+  ReadRecordFile({.name = kEventFile,
                   .record_size = R::Size,
                   .record_count = R::Count,
                   .store = StoreReadEvent});

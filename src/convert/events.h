@@ -15,6 +15,9 @@
 // missing from the file is day 0, "01/01/00".
 inline constexpr char EventDatePicture[] = "mm/dd/yy";
 
+// The board's event file.
+inline constexpr char kEventFile[] = "EventCFG.Dat";
+
 // Reads EventCFG.Dat record by record, each into a buffer of its own obtained for it
 // and released after it, and writes entries 1 to 30. Shows "Reading : EventCFG.Dat".
 void ConvertEvents();

@@ -8,9 +8,9 @@
 
 #include "convert/input_records.h"
 #include "platform/dos_file.h"
+#include "runtime/buffers.h"
 #include "runtime/failure_rule.h"
 #include "runtime/record_reader.h"
-#include "runtime/run_buffers.h"
 #include "runtime/write_at.h"
 #include "support/counted_text.h"
 #include "support/little_endian.h"
@@ -108,9 +108,10 @@ namespace {
 // source file is let go.
 void WriteControlFile() {
   MeasureFileAreas();
-  WriteAt(2, 24, TextOf("Writting : Varnolek.Ctl"));
+  // "Writting" is the status line's own spelling, kept on purpose: do not correct it.
+  WriteAt(2, 24, Joined({"Writting : ", kControlFile}));
   DosFile list;
-  CheckIo(DosCreate(list, "Varnolek.Ctl"));
+  CheckIo(DosCreate(list, kControlFile));
   WriteFileAreaLines(list);
   ReleaseFileAreas();
   CheckIo(DosClose(list));
@@ -119,8 +120,8 @@ void WriteControlFile() {
 }  // namespace
 
 void ListFileAreas() {
-  WriteAt(2, 24, TextOf("Reading : FileCFG.Dat"));
-  ReadRecordFile({.name = "FileCFG.Dat",
+  WriteAt(2, 24, Joined({"Reading : ", kFileAreaFile}));
+  ReadRecordFile({.name = kFileAreaFile,
                   .record_size = R::Size,
                   .record_count = R::Count,
                   .store = HoldFileArea,

@@ -19,6 +19,10 @@
 #include "convert/input_records.h"
 #include "platform/dos_file.h"
 
+// The board's file area file, and the control file listed from it.
+inline constexpr char kFileAreaFile[] = "FileCFG.Dat";
+inline constexpr char kControlFile[] = "Varnolek.Ctl";
+
 // Reads all 200 records into buffers held at once (pass 1, measuring), then writes
 // the list (pass 2). Shows "Reading : FileCFG.Dat", then "Writting : Varnolek.Ctl".
 void ListFileAreas();

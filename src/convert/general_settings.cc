@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "convert/input_records.h"
+#include "convert/work_buffers.h"
 #include "platform/dos_file.h"
 #include "runtime/failure_rule.h"
-#include "runtime/run_buffers.h"
 #include "runtime/write_at.h"
 #include "support/counted_text.h"
 #include "support/little_endian.h"
@@ -224,9 +224,9 @@ void StoreGeneralBlock() {
 }
 
 void ConvertGeneralSettings() {
-  WriteAt(2, 24, TextOf("Reading : TarvaCFG.Dat"));
+  WriteAt(2, 24, Joined({"Reading : ", kGeneralSettingsFile}));
   DosFile file;
-  CheckIo(DosOpen(file, "TarvaCFG.Dat"));
+  CheckIo(DosOpen(file, kGeneralSettingsFile));
   // One request for the whole record into the zeroed buffer: a shorter file leaves
   // the rest zero, and nothing after the first 2084 bytes is read.
   CheckIo(DosRead(file, GeneralRecordBytes()));

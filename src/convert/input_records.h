@@ -105,9 +105,11 @@
 
 #include "convert/legacy_layout.h"
 
-// The conversion reads nothing at or after this offset of the general record.
+// The general record as the run reads it, and the end of what it takes from it:
+// nothing at or after kGeneralRecordBytesRead.
+inline constexpr std::size_t kGeneralRecordSize = 2084;
 inline constexpr std::size_t kGeneralRecordBytesRead = 1566;
-static_assert(kGeneralRecordBytesRead <= kGeneralRecordSize);
+static_assert(kGeneralRecordSize == 0x824 && kGeneralRecordBytesRead <= kGeneralRecordSize);
 
 namespace MessageAreaRecord {
 inline constexpr std::size_t Size = 148;

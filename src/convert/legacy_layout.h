@@ -114,9 +114,7 @@
 
 #include <cstddef>
 
-#include "runtime/run_buffers.h"
-
-inline constexpr std::size_t kLegacyRecordSize = kLegacyConfigSize;
+inline constexpr std::size_t kLegacyRecordSize = 9711;
 inline constexpr std::size_t kGeneralBlockOffset = 0;
 inline constexpr std::size_t kGeneralBlockSize = 1341;
 inline constexpr std::size_t kEventTableOffset = 1341;

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
+#include "convert/work_buffers.h"
+#include "runtime/buffers.h"
 #include "runtime/record_reader.h"
-#include "runtime/run_buffers.h"
 #include "runtime/write_at.h"
 #include "support/counted_text.h"
 #include "support/little_endian.h"
@@ -45,8 +46,8 @@ void StoreReadMessageArea(std::size_t number, std::uint8_t* record) {
 }  // namespace
 
 void ConvertMessageAreas() {
-  WriteAt(2, 24, TextOf("Reading : MsgCFG.Dat"));
-  ReadRecordFile({.name = "MsgCFG.Dat",
+  WriteAt(2, 24, Joined({"Reading : ", kMessageAreaFile}));
+  ReadRecordFile({.name = kMessageAreaFile,
                   .record_size = R::Size,
                   .record_count = R::Count,
                   .store = StoreReadMessageArea});

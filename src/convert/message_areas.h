@@ -33,6 +33,9 @@ inline constexpr MessageAreaCopy kMessageAreaGroups[LegacyMessageAreaEntry::Grou
      LegacyMessageAreaEntry::Groups + 2 * AreaGroup::Size},
 };
 
+// The board's message area file.
+inline constexpr char kMessageAreaFile[] = "MsgCFG.Dat";
+
 // Reads MsgCFG.Dat record by record, each into a buffer of its own obtained for it
 // and released after it, and writes entries 1 to 200. Shows "Reading : MsgCFG.Dat".
 void ConvertMessageAreas();

@@ -5,12 +5,14 @@
 #include "convert/general_settings.h"
 #include "convert/legacy_config.h"
 #include "convert/message_areas.h"
+#include "convert/work_buffers.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/signals.h"
+#include "runtime/buffers.h"
 #include "runtime/failure_rule.h"
-#include "runtime/run_buffers.h"
 #include "runtime/write_at.h"
+#include "support/counted_text.h"
 #include "support/file_presence.h"
 
 namespace {
@@ -31,17 +33,25 @@ constexpr int kRunFinished = 0;
 // its step skipped.
 struct InputStep {
   const char* file;
-  const char* missing_message;
+  CountedText missing_message;
   bool required;
   void (*convert)();
 };
 
+constexpr bool kRequired = true;
+constexpr bool kOptional = false;
+
+// The step for `file`, with the message that reports it missing.
+consteval InputStep StepFor(const char* file, bool required, void (*convert)()) {
+  return {file, Joined({"Error : Missing ", file, " File", required ? ", Program Aborting." : ""}),
+          required, convert};
+}
+
 constexpr InputStep kInputSteps[] = {
-    {"TarvaCFG.Dat", "Error : Missing TarvaCFG.Dat File, Program Aborting.", true,
-     ConvertGeneralSettings},
-    {"MsgCFG.Dat", "Error : Missing MsgCFG.Dat File, Program Aborting.", true, ConvertMessageAreas},
-    {"EventCFG.Dat", "Error : Missing EventCFG.Dat File", false, ConvertEvents},
-    {"FileCFG.Dat", "Error : Missing FileCFG.Dat File", false, ListFileAreas},
+    StepFor(kGeneralSettingsFile, kRequired, ConvertGeneralSettings),
+    StepFor(kMessageAreaFile, kRequired, ConvertMessageAreas),
+    StepFor(kEventFile, kOptional, ConvertEvents),
+    StepFor(kFileAreaFile, kOptional, ListFileAreas),
 };
 
 void ShowBanner() {
@@ -55,7 +65,7 @@ void ShowBanner() {
 
 void ObtainWorkBuffers() {
   GeneralRecord = ObtainBuffer(kGeneralRecordSize);
-  LegacyConfig = ObtainBuffer(kLegacyConfigSize);
+  LegacyConfig = ObtainBuffer(kLegacyRecordSize);
 }
 
 void ReleaseWorkBuffers() {
@@ -85,7 +95,7 @@ int RunConversion() {
     if (FileExists(TextOf(step.file))) {
       step.convert();
     } else {
-      WriteAt(2, 24, TextOf(step.missing_message));
+      WriteAt(2, 24, step.missing_message);
       Pause(kMissingFilePause);
       // An abort leaves the buffers, the message and the cursor as they are.
       if (step.required) {

@@ -4,17 +4,21 @@
 #include <cctype>
 #include <iterator>
 
+#include "convert/events.h"
+#include "convert/file_area_list.h"
+#include "convert/general_settings.h"
 #include "convert/input_records.h"
 #include "convert/legacy_layout.h"
+#include "convert/message_areas.h"
 
 namespace {
 
 constexpr FileKindInfo kFileKinds[] = {
-    {FileKind::kGeneralSettings, "TarvaCFG.Dat", kGeneralRecordSize, "general settings"},
-    {FileKind::kMessageAreas, "MsgCFG.Dat", MessageAreaRecord::Count* MessageAreaRecord::Size,
+    {FileKind::kGeneralSettings, kGeneralSettingsFile, kGeneralRecordSize, "general settings"},
+    {FileKind::kMessageAreas, kMessageAreaFile, MessageAreaRecord::Count* MessageAreaRecord::Size,
      "message areas"},
-    {FileKind::kEvents, "EventCFG.Dat", EventRecord::Count* EventRecord::Size, "events"},
-    {FileKind::kFileAreas, "FileCFG.Dat", FileAreaRecord::Count* FileAreaRecord::Size,
+    {FileKind::kEvents, kEventFile, EventRecord::Count* EventRecord::Size, "events"},
+    {FileKind::kFileAreas, kFileAreaFile, FileAreaRecord::Count* FileAreaRecord::Size,
      "file areas"},
     {FileKind::kLegacyConfig, "Config.Bbs", kLegacyRecordSize, "legacy configuration record"},
 };

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include "runtime/buffers.h"
 #include "runtime/failure_rule.h"
-#include "runtime/run_buffers.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,16 @@ struct CountedText {
 
 // The text of `source`, cut to 255 characters.
 CountedText TextOf(std::string_view source);
+
+// The texts one after the other, cut to 255 characters, made when the program is
+// compiled: a status line built from a file's name costs the run nothing.
+consteval CountedText Joined(std::initializer_list<std::string_view> parts) {
+  CountedText text;
+  for (std::string_view part : parts)
+    for (char c : part)
+      if (text.length < text.chars.size()) text.chars[text.length++] = c;
+  return text;
+}
 
 // The characters of `text`, `text.length` of them.
 std::string_view ViewOf(const CountedText& text);

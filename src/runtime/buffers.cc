@@ -1,12 +1,9 @@
-#include "runtime/run_buffers.h"
+#include "runtime/buffers.h"
 
 #include <cstring>
 
 #include "platform/memory.h"
 #include "runtime/failure_rule.h"
-
-std::uint8_t* GeneralRecord = nullptr;
-std::uint8_t* LegacyConfig = nullptr;
 
 std::uint8_t* ObtainBuffer(std::size_t size, CallSite where) {
   std::uint8_t* block = HostAllocate(size);

@@ -1,0 +1,4 @@
+#include "convert/work_buffers.h"
+
+std::uint8_t* GeneralRecord = nullptr;
+std::uint8_t* LegacyConfig = nullptr;
