@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "platform/screen_memory.h"
 
@@ -35,8 +35,11 @@ volatile sig_atomic_t attributes_changed = 0;
 // is set, a run continued in the foreground takes the keyboard and draws again.
 volatile sig_atomic_t drawing = 0;
 
-// Cursor moves and clears wait here for the text that follows them.
-std::string held_sequences;
+// Cursor moves and clears wait here for the text that follows them. A status line
+// holds two of them, so a small buffer of its own does, not the heap: the console is
+// written while the file area records fill the run's heap.
+char held_sequences[64];
+std::size_t held_length = 0;
 
 // Holds off the job-control handlers (which give the terminal back and draw the
 // screen again) while the console changes what it has drawn or the terminal's
@@ -111,12 +114,32 @@ int SgrOf(std::uint8_t colour, int normal_base, int bright_base) {
   return base + kEcmaOrder[colour & 7];
 }
 
+// Writes `first` and then `second` in one write, put together on the stack; a pair
+// too long for it (no text of the run is) goes in two.
+DosError WriteJoined(std::string_view first, std::string_view second) {
+  char joined[512];
+  if (first.size() + second.size() > sizeof joined) {
+    if (DosError error = WriteAll(first)) return error;
+    return WriteAll(second);
+  }
+  std::memcpy(joined, first.data(), first.size());
+  std::memcpy(joined + first.size(), second.data(), second.size());
+  return WriteAll(std::string_view(joined, first.size() + second.size()));
+}
+
 // Sends `bytes` after the held cursor moves and clears, in one write.
 DosError Send(std::string_view bytes) {
-  std::string out;
-  out.swap(held_sequences);
-  out += bytes;
-  return WriteAll(out);
+  std::string_view held(held_sequences, held_length);
+  held_length = 0;
+  return WriteJoined(held, bytes);
+}
+
+// Holds `sequence` for the next text; what is held already goes out first when
+// there is no room left for it.
+void Hold(std::string_view sequence) {
+  if (held_length + sequence.size() > sizeof held_sequences) (void)Send("");
+  std::memcpy(held_sequences + held_length, sequence.data(), sequence.size());
+  held_length += sequence.size();
 }
 
 DosError WriteSgr(int parameter, void (*remember)(int)) {
@@ -124,7 +147,9 @@ DosError WriteSgr(int parameter, void (*remember)(int)) {
   SignalsHeld held;
   remember(parameter);
   attributes_changed = 1;
-  return Send("\x1b[" + std::to_string(parameter) + "m");
+  char sequence[16];
+  int length = std::snprintf(sequence, sizeof sequence, "\x1b[%dm", parameter);
+  return Send(std::string_view(sequence, static_cast<std::size_t>(length)));
 }
 
 }  // namespace
@@ -164,18 +189,21 @@ void ConsoleGoTo(std::uint8_t column, std::uint8_t row) {
   if (!screen || column < 1 || column > columns || row < 1 || row > rows) return;
   SignalsHeld held;
   RememberGoTo(column, row);
-  held_sequences += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  char sequence[16];
+  int length =
+      std::snprintf(sequence, sizeof sequence, "\x1b[%u;%uH", unsigned{row}, unsigned{column});
+  Hold(std::string_view(sequence, static_cast<std::size_t>(length)));
 }
 
 void ConsoleClearToEndOfRow() {
   if (!screen) return;
   SignalsHeld held;
   RememberClearToEndOfRow();
-  held_sequences += "\x1b[K";
+  Hold("\x1b[K");
 }
 
 DosError ConsoleWrite(std::string_view text) {
-  if (!screen) return text.empty() ? kDosOk : WriteAll(std::string(text) + "\n");
+  if (!screen) return text.empty() ? kDosOk : WriteJoined(text, "\n");
   SignalsHeld held;
   RememberText(text);
   return Send(text);
@@ -196,7 +224,7 @@ void ConsoleDiscardTypedKeys() {
 
 void ConsoleClose() {
   SignalsHeld held;
-  if (!held_sequences.empty()) (void)Send("");
+  if (held_length > 0) (void)Send("");
   ConsoleRestore();
 }
 
