@@ -55,4 +55,18 @@ TEST_P(HostNameOfDosName, MatchesWithoutRegardToCase) {
 INSTANTIATE_TEST_SUITE_P(DosNames, HostNameOfDosName, testing::ValuesIn(kNameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A directory whose entries take many reads of the kernel's listing: the first match
+// in byte order is found among all of them, not only among those of the first read.
+TEST(DosNames, MatchesAmongEntriesOfEveryRead) {
+  ScratchDir dir;
+  dir.Write("varnolek.ctl", "");
+  for (int i = 0; i < 400; ++i)
+    dir.Write("Other-area-file-with-a-long-name-" + std::to_string(i) + ".Dat", "");
+  dir.Write("VARNOLEK.CTL", "");
+  InsideDir inside(dir.path());
+  EXPECT_EQ(HostNameOf("Varnolek.Ctl"), "VARNOLEK.CTL");
+  EXPECT_TRUE(FindFirstEntry("other-AREA-file-with-a-long-name-399.dat"));
+  EXPECT_FALSE(FindFirstEntry("Other-area-file-with-a-long-name-400.Dat"));
+}
+
 }  // namespace

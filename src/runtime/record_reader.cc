@@ -9,9 +9,8 @@
 
 namespace {
 
-// Bytes read ahead of the records: the 200 message areas whole, the 200 file areas
-// in two reads. It lies outside the heap, which holds only the run's own buffers.
-std::uint8_t read_ahead[32 * 1024];
+// Outside the heap, which holds only the run's own buffers.
+std::uint8_t read_ahead[kReadAheadSize];
 std::size_t ahead_taken = 0;  // bytes of read_ahead already given to records
 std::size_t ahead_held = 0;   // bytes of read_ahead filled by the last read
 

@@ -17,6 +17,10 @@
 #include "platform/dos_file.h"
 #include "runtime/call_site.h"
 
+// The bytes read ahead of the records at most, in one read: the 200 message areas
+// whole, the 200 file areas in two reads.
+inline constexpr std::size_t kReadAheadSize = 32 * 1024;
+
 // Takes record `number` (from 1), whose `record` buffer holds the record's bytes.
 using StoreRecord = void (*)(std::size_t number, std::uint8_t* record);
 
