@@ -16,7 +16,7 @@
 #include "harness/inside_dir.h"
 #include "harness/scratch_dir.h"
 #include "platform/dos_file.h"
-#include "runtime/run_buffers.h"
+#include "runtime/buffers.h"
 
 namespace {
 
