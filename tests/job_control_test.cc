@@ -103,6 +103,20 @@ TEST_P(JobControl, StopGivesTheTerminalBackAndTheRunGoesOnInTheForegroundOrBackg
   EXPECT_TRUE(at_stop.CellAt(stopped_column, stopped_row).foreground.is_default);
   EXPECT_TRUE(at_stop.CellAt(stopped_column, stopped_row).background.is_default);
 
+  // The status line that stood when the run stopped: normally the first, but a stop
+  // that comes late under load finds a later one.
+  std::string status;
+  std::size_t status_before_stop = 0;
+  for (const std::string& text : {kReadingGeneral, kReadingMessages, kReadingEvents,
+                                  kReadingFileAreas, kWritingControlFile, kWritingConfig}) {
+    std::size_t at = run.raw.rfind(text, stopped_at);
+    if (at != std::string::npos && at >= status_before_stop) {
+      status = text;
+      status_before_stop = at;
+    }
+  }
+  ASSERT_FALSE(status.empty());
+
   std::size_t redrawn = run.raw.find(kBannerText, stopped_at);
   if (!c.foreground) {
     EXPECT_EQ(redrawn, std::string::npos) << "drawn over the shell from the background";
@@ -111,20 +125,20 @@ TEST_P(JobControl, StopGivesTheTerminalBackAndTheRunGoesOnInTheForegroundOrBackg
   // Drawn again: the cleared screen, the banner, the credit and the status line of
   // the moment of the stop, with nothing of the shell's lines left.
   ASSERT_NE(redrawn, std::string::npos);
-  std::size_t status_at = run.raw.find(kReadingGeneral, redrawn);
+  std::size_t status_at = run.raw.find(status, redrawn);
   ASSERT_NE(status_at, std::string::npos);
-  TerminalScreen again(run.raw.substr(0, status_at + kReadingGeneral.size()));
+  TerminalScreen again(run.raw.substr(0, status_at + status.size()));
   for (int row = 1; row <= again.rows(); ++row) {
     std::string expected = row == 20   ? RowWith(2, kBannerText)
                            : row == 21 ? RowWith(12, kCreditText)
-                           : row == 24 ? RowWith(2, kReadingGeneral)
+                           : row == 24 ? RowWith(2, status)
                                        : RowWith(1, "");
     EXPECT_EQ(again.Row(row), expected) << "row " << row;
   }
   Cell banner = again.CellAt(2, 20);
   EXPECT_EQ(banner.foreground.index, 15);
   EXPECT_EQ(banner.background.index, 0);
-  EXPECT_EQ(again.CursorColumn(), 2 + static_cast<int>(kReadingGeneral.size()));
+  EXPECT_EQ(again.CursorColumn(), 2 + static_cast<int>(status.size()));
   EXPECT_EQ(again.CursorRow(), 24);
   // The keyboard was taken back: keys typed after fg were not echoed, and wait for
   // the shell, which exited without reading them.

@@ -75,8 +75,8 @@ DosError WriteAll(std::string_view bytes) {
 }
 
 // Only the terminal's foreground job may change its settings; a background job that
-// tries is stopped ("Stopped (tty output)").
-bool InForeground(int terminal) { return isatty(terminal) && tcgetpgrp(terminal) == getpgrp(); }
+// tries is stopped ("Stopped (tty output)"). On what is no terminal tcgetpgrp fails.
+bool InForeground(int terminal) { return tcgetpgrp(terminal) == getpgrp(); }
 
 // Turns the echo off while the run is the terminal's foreground job. The settings to
 // give back are taken the first time only, so taking the keyboard again after a stop

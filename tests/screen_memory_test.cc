@@ -1,0 +1,125 @@
+// The remembered screen drawn again: a run's console steps are shown on one emulated
+// terminal, and the redraw, sent to a second one that the shell has scribbled over,
+// must give the same screen cell for cell, colours and cursor included.
+#include "platform/screen_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/pty_screen.h"
+#include "run_texts.h"
+
+namespace {
+
+// One console step, as the console sends it and as it tells the screen memory.
+struct Step {
+  enum Kind { kClear, kGoTo, kClearToEnd, kText, kForeground, kBackground } kind;
+  int column = 0;  // or the SGR parameter
+  int row = 0;
+  std::string text;
+};
+
+Step Clear() { return {Step::kClear, 0, 0, ""}; }
+Step GoTo(int column, int row) { return {Step::kGoTo, column, row, ""}; }
+Step ClearToEnd() { return {Step::kClearToEnd, 0, 0, ""}; }
+Step Text(const std::string& text) { return {Step::kText, 0, 0, text}; }
+Step Foreground(int parameter) { return {Step::kForeground, parameter, 0, ""}; }
+Step Background(int parameter) { return {Step::kBackground, parameter, 0, ""}; }
+
+// WriteAt's three steps.
+std::vector<Step> At(int column, int row, const std::string& text) {
+  return {GoTo(column, row), ClearToEnd(), Text(text)};
+}
+
+std::string Shown(const Step& step) {
+  switch (step.kind) {
+    case Step::kClear:
+      RememberClear();
+      return "\x1b[H\x1b[2J";
+    case Step::kGoTo:
+      RememberGoTo(step.column, step.row);
+      return "\x1b[" + std::to_string(step.row) + ";" + std::to_string(step.column) + "H";
+    case Step::kClearToEnd:
+      RememberClearToEndOfRow();
+      return "\x1b[K";
+    case Step::kText:
+      RememberText(step.text);
+      return step.text;
+    case Step::kForeground:
+      RememberForeground(step.column);
+      return "\x1b[" + std::to_string(step.column) + "m";
+    case Step::kBackground:
+      RememberBackground(step.column);
+      return "\x1b[" + std::to_string(step.column) + "m";
+  }
+  return "";
+}
+
+std::vector<Step> Start() {
+  std::vector<Step> steps = {Clear(), Foreground(97), Background(40)};
+  for (const Step& step : At(2, 20, kBannerText)) steps.push_back(step);
+  for (const Step& step : At(12, 21, kCreditText)) steps.push_back(step);
+  return steps;
+}
+
+std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step>& more) {
+  steps.insert(steps.end(), more.begin(), more.end());
+  return steps;
+}
+
+struct RedrawCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+const RedrawCase kRedrawCases[] = {
+    {"BeforeAnythingIsDrawn", {}},
+    {"BannerAndCredit", Start()},
+    {"FirstStatusLine", Then(Start(), At(2, 24, kReadingGeneral))},
+    {"ShorterStatusOverALongerOne",
+     Then(Start(), Then(At(2, 24, kReadingGeneral), At(2, 24, kReadingMessages)))},
+    {"FinishedRun",
+     Then(Start(), Then(At(2, 24, kWritingConfig),
+                        Then(At(1, 24, ""), {GoTo(1, 25), Foreground(97), Background(40)})))},
+    {"TextFollowingTextOnARow", Then(Start(), Then(At(2, 24, "Error"), {Text(" : more")}))},
+};
+
+class Redraw : public testing::TestWithParam<RedrawCase> {};
+
+TEST_P(Redraw, GivesTheScreenTheRunHadDrawn) {
+  // Whatever an earlier case left is wiped, as at the start of a run.
+  RememberForeground(0);
+  RememberBackground(0);
+  RememberClear();
+  std::string drawn;
+  for (const Step& step : GetParam().steps) drawn += Shown(step);
+  TerminalScreen original(drawn);
+
+  std::string shell = "\x1b[0m\r\n[1]+  Stopped    revertor\r\n\x1b[31mready> \x1b[1mls\r\n";
+  for (int line = 0; line < 30; ++line) shell += "a line of the shell's own\r\n";
+  TerminalScreen again(drawn + shell + std::string(RedrawSequence()));
+
+  for (int row = 1; row <= original.rows(); ++row) {
+    EXPECT_EQ(again.Row(row), original.Row(row)) << "row " << row;
+    for (int column = 1; column <= original.columns(); ++column) {
+      Cell want = original.CellAt(column, row);
+      Cell got = again.CellAt(column, row);
+      SCOPED_TRACE("column " + std::to_string(column) + ", row " + std::to_string(row));
+      ASSERT_EQ(got.foreground.is_default, want.foreground.is_default);
+      ASSERT_EQ(got.foreground.index, want.foreground.index);
+      ASSERT_EQ(got.background.is_default, want.background.is_default);
+      ASSERT_EQ(got.background.index, want.background.index);
+    }
+  }
+  if (!GetParam().steps.empty()) {
+    EXPECT_EQ(again.CursorColumn(), original.CursorColumn());
+    EXPECT_EQ(again.CursorRow(), original.CursorRow());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenMemory, Redraw, testing::ValuesIn(kRedrawCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
