@@ -1,5 +1,5 @@
 // Writes the seed corpus of each fuzz target into DIRECTORY/<target>/, made from the
-// test suite's board fixtures: the sample board's files whole, cut short and run
+// test suite's board fixtures: the every-field board's files whole, cut short and run
 // long, and the pictures of the time and date text with their times and days.
 //
 //   make_fuzz_seeds DIRECTORY
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     return 64;
   }
   root = argv[1];
-  const fixture::Board board = fixture::SampleBoard();
+  const fixture::Board board = fixture::EveryFieldBoard();
   const Bytes general = board.general.bytes;
   const Bytes messages = fixture::FileOf(board.message_areas);
   const Bytes events = fixture::FileOf(board.events);

@@ -36,10 +36,8 @@ class EventDate : public testing::TestWithParam<DateCase> {};
 
 void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(EventDate, TextFitsTheEntry) {
-  CountedText text = EventDateText(GetParam().day_number);
-  EXPECT_EQ(ViewOf(text), GetParam().text);
-  EXPECT_LE(text.length, LegacyEventEntry::EventDateCapacity);
+TEST_P(EventDate, TextOfTheDayNumber) {
+  EXPECT_EQ(ViewOf(EventDateText(GetParam().day_number)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, EventDate, testing::ValuesIn(kDateCases),

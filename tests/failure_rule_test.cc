@@ -27,8 +27,9 @@ std::string Hex4(unsigned value) {
   return text;
 }
 
+// 3416 is FNV-1a of "write_at.cc", 0xABEA9FFC, folded to 16 bits: 0xABEA ^ 0x9FFC.
 TEST(FailureRule, LocationIsTheFileNumberAndTheLineInUpperCaseHex) {
-  EXPECT_EQ(LocationOf(InWriteAtLine77()), Hex4(FileNumberOf("write_at.cc")) + ":004D");
+  EXPECT_EQ(LocationOf(InWriteAtLine77()), "3416:004D");
   EXPECT_EQ(LocationOf(AtLine2748()).substr(4), ":0ABC");
   EXPECT_TRUE(
       std::regex_match(LocationOf(CallSite::Current()), std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
@@ -71,21 +72,21 @@ TEST(FailureRule, NoTwoSourceFilesShareANumber) {
 struct MessageCase {
   const char* name;
   DosError code;
-  const char* digits;
+  const char* message;  // for a check at line 77 of write_at.cc
 };
 
 const MessageCase kMessageCases[] = {
-    {"FileNotFound", 2, "002"},     {"AccessDenied", 5, "005"},  {"DiskWriteError", 101, "101"},
-    {"GeneralFailure", 162, "162"}, {"OutOfMemory", 203, "203"},
+    {"FileNotFound", 2, "Runtime error 002 at 3416:004D.\r\n"},
+    {"AccessDenied", 5, "Runtime error 005 at 3416:004D.\r\n"},
+    {"DiskWriteError", 101, "Runtime error 101 at 3416:004D.\r\n"},
+    {"GeneralFailure", 162, "Runtime error 162 at 3416:004D.\r\n"},
+    {"OutOfMemory", 203, "Runtime error 203 at 3416:004D.\r\n"},
 };
 
 class RuntimeErrorMessageFor : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(RuntimeErrorMessageFor, HasThreeDigitsTheLocationAndALineEnd) {
-  const MessageCase& c = GetParam();
-  CallSite where = InWriteAtLine77();
-  EXPECT_EQ(RuntimeErrorMessage(c.code, where),
-            std::string("Runtime error ") + c.digits + " at " + LocationOf(where) + ".\r\n");
+  EXPECT_EQ(RuntimeErrorMessage(GetParam().code, InWriteAtLine77()), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(FailureRule, RuntimeErrorMessageFor, testing::ValuesIn(kMessageCases),

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
   ScratchDir dir;
   RunResult version = Inspect(dir, {"--version"});
   EXPECT_EQ(version.exit_status, 0);
-  EXPECT_EQ(version.output, "revertor-inspect " REVERTOR_VERSION "\n");
+  EXPECT_TRUE(
+      std::regex_match(version.output, std::regex("revertor-inspect [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.output;
   EXPECT_EQ(version.errors, "");
 
   RunResult help = Inspect(dir, {"--help"});

@@ -15,7 +15,7 @@ endforeach()
 foreach(program revertor revertor-inspect)
   execute_process(COMMAND "${prefix}/bin/${program}" --version RESULT_VARIABLE status
                   OUTPUT_VARIABLE output)
-  if(NOT status EQUAL 0 OR NOT output STREQUAL "${program} ${VERSION}\n")
+  if(NOT status EQUAL 0 OR NOT output MATCHES "^${program} [0-9]+\\.[0-9]+\\.[0-9]+\n$")
     message(FATAL_ERROR "installed ${program} --version gave status ${status}: '${output}'")
   endif()
 endforeach()

@@ -43,14 +43,6 @@ std::string Contents(const std::filesystem::path& path) {
   return text.str();
 }
 
-std::size_t CountOf(const std::string& haystack, const std::string& needle) {
-  std::size_t count = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1))
-    ++count;
-  return count;
-}
-
 // The row of `screen` that holds `text`, or 0.
 int RowHolding(const TerminalScreen& screen, const std::string& text) {
   for (int row = 1; row <= screen.rows(); ++row)

@@ -253,7 +253,7 @@ void WriteInputs(const std::filesystem::path& directory, const InputFiles& files
   if (files.file_areas) WriteFile(directory / kFileAreaFile, *files.file_areas);
 }
 
-Board SampleBoard() {
+Board EveryFieldBoard() {
   Board board;
   board
       .general

@@ -151,8 +151,9 @@ void WriteInputs(const std::filesystem::path& directory, const InputFiles& files
 
 // A small board with every converted field of the general record set, three
 // message areas, four events and five file areas, one of them too short a name to
-// be listed.
-Board SampleBoard();
+// be listed. (The bundled sample board in examples/ is another board, written by
+// tools/make_sample_board.cc.)
+Board EveryFieldBoard();
 
 // Writes `bytes` to `path`, replacing what was there.
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

@@ -1,4 +1,5 @@
-// The whole run on the sample board: every byte of Config.Bbs and every line of
+// The whole run on the fixture board that sets every converted field (not the
+// bundled sample board in examples/): every byte of Config.Bbs and every line of
 // Varnolek.Ctl, checked against values worked out by hand from the board's fields.
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ namespace {
 
 using fixture::NamedRecord;
 
-// Config.Bbs as the sample board's fields give it.
-NamedRecord SampleConfig() {
+// Config.Bbs as the board's fields give it.
+NamedRecord EveryFieldConfig() {
   NamedRecord config(fixture::kLegacyConfigSize);
   config.Set("Word0", 101)
       .Set("Word2", 2400)
@@ -107,7 +108,7 @@ NamedRecord SampleConfig() {
 // The path column is 16 wide (the unlisted "Up" area's D:\VERYLONGPATH\ and the
 // sysop path before its last backslash goes), the number column 5 (65535), so
 // every number ends at column 24.
-const std::vector<std::string> kSampleList = {
+const std::vector<std::string> kEveryFieldList = {
     "C:\\FILES" + std::string(11, ' ') + std::string(4, ' ') + "5   My_Files",
     "C:\\UP" + std::string(14, ' ') + std::string(3, ' ') + "10   New_Uploads",
     "E:\\" + std::string(16, ' ') + std::string(2, ' ') + "300   CD_Rom_Disc_1",
@@ -120,9 +121,9 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST(SampleBoard, RunWritesEveryFieldOfConfigBbsAndEveryLineOfTheList) {
+TEST(EveryFieldBoard, RunWritesEveryFieldOfConfigBbsAndEveryLineOfTheList) {
   ScratchDir dir;
-  fixture::WriteBoard(dir.path(), fixture::SampleBoard());
+  fixture::WriteBoard(dir.path(), fixture::EveryFieldBoard());
 
   RunResult run = RunRevertor(dir.path());
 
@@ -136,14 +137,14 @@ TEST(SampleBoard, RunWritesEveryFieldOfConfigBbsAndEveryLineOfTheList) {
                                       "Writting : Varnolek.Ctl", "Writting : Config.Bbs"}));
 
   std::vector<std::uint8_t> config = dir.Read(fixture::kLegacyConfigFile);
-  EXPECT_EQ(fixture::Differences(SampleConfig(), config), "");
+  EXPECT_EQ(fixture::Differences(EveryFieldConfig(), config), "");
 
   std::vector<std::uint8_t> list = dir.Read(fixture::kControlFile);
   std::vector<std::string> lines = LinesOf(std::string(list.begin(), list.end()));
-  ASSERT_EQ(lines.size(), kSampleList.size());
+  ASSERT_EQ(lines.size(), kEveryFieldList.size());
   for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], kSampleList[i]) << "line " << i + 1;
-  EXPECT_EQ(std::string(list.begin(), list.end()), Joined(kSampleList)) << "line ends";
+    EXPECT_EQ(lines[i], kEveryFieldList[i]) << "line " << i + 1;
+  EXPECT_EQ(std::string(list.begin(), list.end()), Joined(kEveryFieldList)) << "line ends";
 
   // Only the two products, under their own names, and no temporary file beside them.
   EXPECT_EQ(dir.Entries(),
