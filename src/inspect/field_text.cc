@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "convert/legacy_layout.h"
+#include "inspect/code_page_437.h"
+#include "inspect/json_text.h"
 #include "support/counted_text.h"
 #include "support/little_endian.h"
 #include "support/time_date_text.h"
@@ -11,59 +14,184 @@ namespace {
 
 constexpr char kTimeReading[] = "hh:mm:ss";
 constexpr char kDateReading[] = "mm/dd/yyyy";
+constexpr std::int32_t kNone = -1;
+
+std::string Escaped(std::uint8_t c) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+  return escaped;
+}
+
+std::string CharacterText(std::uint8_t c) {
+  if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
+  if (c >= 0x80 && ShowsCodePage437()) {
+    std::string utf8 = Utf8OfCodePage437(c);
+    if (!utf8.empty()) return utf8;
+  }
+  return Escaped(c);
+}
+
+std::string ListText(const std::vector<std::int64_t>& numbers, std::size_t from) {
+  std::string text;
+  for (std::size_t i = from; i < numbers.size(); ++i) {
+    if (i > from) text += ' ';
+    text += std::to_string(numbers[i]);
+  }
+  return text;
+}
+
+std::string ListJson(const std::vector<std::int64_t>& numbers, std::size_t from) {
+  std::vector<std::string> elements;
+  for (std::size_t i = from; i < numbers.size(); ++i) elements.push_back(JsonNumber(numbers[i]));
+  return JsonArray(elements);
+}
+
+std::string TimeReading(std::int32_t seconds) {
+  return std::string(ViewOf(TimeToText(TextOf(kTimeReading), seconds)));
+}
+
+std::string DateReading(std::int32_t day_number) {
+  return std::string(ViewOf(DateToText(TextOf(kDateReading), day_number)));
+}
+
+std::size_t NotZero(const std::vector<std::uint8_t>& bytes) {
+  return static_cast<std::size_t>(std::ranges::count_if(bytes, [](std::uint8_t b) { return b; }));
+}
 
 }  // namespace
 
-std::string TextField(std::span<const std::uint8_t> record, std::size_t offset, std::size_t limit,
-                      TextLimit why) {
-  std::size_t length = GetByte(record, offset);
-  std::size_t shown = std::min({length, limit, record.size() - offset - 1});
-  std::string text = "[" + std::to_string(length) + "] \"";
-  for (std::size_t i = 0; i < shown; ++i) {
-    std::uint8_t c = record[offset + 1 + i];
-    if (c >= 0x20 && c < 0x7F) {
-      text += static_cast<char>(c);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      text += escaped;
+FieldValue NumberValue(std::int64_t number) { return {ValueForm::kNumber, {number}}; }
+
+FieldValue ByteRunAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count) {
+  FieldValue value{ValueForm::kNumbers, {}};
+  for (std::size_t i = 0; i < count; ++i) value.numbers.push_back(GetByte(record, offset + i));
+  return value;
+}
+
+FieldValue WordRunAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count) {
+  FieldValue value{ValueForm::kNumbers, {}};
+  for (std::size_t i = 0; i < count; ++i) value.numbers.push_back(GetWord(record, offset + 2 * i));
+  return value;
+}
+
+FieldValue TextAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t limit,
+                  TextLimit why) {
+  FieldValue value{ValueForm::kText, {}};
+  value.length = GetByte(record, offset);
+  std::size_t shown = std::min({std::size_t{value.length}, limit, record.size() - offset - 1});
+  value.bytes.assign(record.begin() + static_cast<std::ptrdiff_t>(offset + 1),
+                     record.begin() + static_cast<std::ptrdiff_t>(offset + 1 + shown));
+  value.limit = limit;
+  value.why = why;
+  return value;
+}
+
+FieldValue TimeOfDayAt(std::span<const std::uint8_t> record, std::size_t offset) {
+  return {ValueForm::kTimeOfDay, {GetLong(record, offset)}};
+}
+
+FieldValue DayNumberAt(std::span<const std::uint8_t> record, std::size_t offset) {
+  return {ValueForm::kDayNumber, {GetLong(record, offset)}};
+}
+
+FieldValue GroupAt(std::span<const std::uint8_t> record, std::size_t offset) {
+  FieldValue value = ByteRunAt(record, offset + AreaGroup::GroupBytes, AreaGroup::GroupByteCount);
+  value.form = ValueForm::kGroup;
+  value.numbers.insert(value.numbers.begin(), GetWord(record, offset + AreaGroup::GroupWord));
+  return value;
+}
+
+FieldValue StretchAt(std::span<const std::uint8_t> record, std::size_t from, std::size_t to) {
+  FieldValue value{ValueForm::kStretch, {}};
+  value.bytes.assign(record.begin() + static_cast<std::ptrdiff_t>(from),
+                     record.begin() + static_cast<std::ptrdiff_t>(to));
+  return value;
+}
+
+std::string ValueText(const FieldValue& value) {
+  switch (value.form) {
+    case ValueForm::kNumber:
+    case ValueForm::kNumbers:
+      return ListText(value.numbers, 0);
+    case ValueForm::kText: {
+      std::string text = "[" + std::to_string(value.length) + "] \"";
+      for (std::uint8_t c : value.bytes) text += CharacterText(c);
+      text += '"';
+      if (value.length > value.limit)
+        text += value.why == TextLimit::kRead
+                    ? " (" + std::to_string(value.limit) + " read)"
+                    : " (over capacity " + std::to_string(value.limit) + ")";
+      return text;
+    }
+    case ValueForm::kTimeOfDay:
+      return TimeOfDayValue(static_cast<std::int32_t>(value.numbers[0]));
+    case ValueForm::kDayNumber:
+      return DayNumberValue(static_cast<std::int32_t>(value.numbers[0]));
+    case ValueForm::kGroup:
+      return std::to_string(value.numbers[0]) + ": " + ListText(value.numbers, 1);
+    case ValueForm::kStretch: {
+      std::size_t not_zero = NotZero(value.bytes);
+      return std::to_string(value.bytes.size()) + " bytes that no field covers: " +
+             (not_zero == 0 ? "all 0" : std::to_string(not_zero) + " not 0");
     }
   }
-  text += '"';
-  if (length > limit)
-    text += why == TextLimit::kRead ? " (" + std::to_string(limit) + " read)"
-                                    : " (over capacity " + std::to_string(limit) + ")";
-  return text;
+  return "";
+}
+
+std::string ValueJson(const FieldValue& value) {
+  switch (value.form) {
+    case ValueForm::kNumber:
+      return JsonNumber(value.numbers[0]);
+    case ValueForm::kNumbers:
+      return ListJson(value.numbers, 0);
+    case ValueForm::kText:
+      return JsonObject({{"length", JsonNumber(value.length)},
+                         {"text", JsonCodePage437(value.bytes)},
+                         {"hex", JsonHex(value.bytes)}});
+    case ValueForm::kTimeOfDay: {
+      auto seconds = static_cast<std::int32_t>(value.numbers[0]);
+      return JsonObject(
+          {{"seconds", JsonNumber(seconds)},
+           {"reading", seconds == kNone ? kJsonNull : JsonString(TimeReading(seconds))}});
+    }
+    case ValueForm::kDayNumber: {
+      auto day_number = static_cast<std::int32_t>(value.numbers[0]);
+      return JsonObject(
+          {{"day_number", JsonNumber(day_number)},
+           {"reading", day_number == kNone ? kJsonNull : JsonString(DateReading(day_number))}});
+    }
+    case ValueForm::kGroup:
+      return JsonObject({{"GroupWord", JsonNumber(value.numbers[0])},
+                         {"GroupBytes", ListJson(value.numbers, 1)}});
+    case ValueForm::kStretch:
+      return JsonObject({{"size", JsonNumber(static_cast<std::int64_t>(value.bytes.size()))},
+                         {"not_zero", JsonNumber(static_cast<std::int64_t>(NotZero(value.bytes)))},
+                         {"hex", JsonHex(value.bytes)}});
+  }
+  return kJsonNull;
+}
+
+std::string TextField(std::span<const std::uint8_t> record, std::size_t offset, std::size_t limit,
+                      TextLimit why) {
+  return ValueText(TextAt(record, offset, limit, why));
 }
 
 std::string ByteList(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) text += ' ';
-    text += std::to_string(GetByte(record, offset + i));
-  }
-  return text;
+  return ValueText(ByteRunAt(record, offset, count));
 }
 
 std::string WordList(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) text += ' ';
-    text += std::to_string(GetWord(record, offset + 2 * i));
-  }
-  return text;
+  return ValueText(WordRunAt(record, offset, count));
 }
 
 std::string TimeOfDayValue(std::int32_t seconds) {
-  if (seconds == -1) return "-1 (no time)";
-  return std::to_string(seconds) + " (" +
-         std::string(ViewOf(TimeToText(TextOf(kTimeReading), seconds))) + ")";
+  if (seconds == kNone) return "-1 (no time)";
+  return std::to_string(seconds) + " (" + TimeReading(seconds) + ")";
 }
 
 std::string DayNumberValue(std::int32_t day_number) {
-  if (day_number == -1) return "-1 (no date)";
-  return std::to_string(day_number) + " (" +
-         std::string(ViewOf(DateToText(TextOf(kDateReading), day_number))) + ")";
+  if (day_number == kNone) return "-1 (no date)";
+  return std::to_string(day_number) + " (" + DateReading(day_number) + ")";
 }
 
 std::string HexOffset(std::size_t offset) {

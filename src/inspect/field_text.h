@@ -1,22 +1,66 @@
 // How the inspector writes the value of one field: numbers in decimal, runs of
 // bytes or words separated by blanks, texts as their length byte and their
-// characters, times and dates with the reading the board gives them.
+// characters, times and dates with the reading the board gives them. A value is
+// first taken from the record as a FieldValue, so that the text listing, the JSON
+// listing and the comparison of two files all see the same thing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // What stops a text short of its length byte: the characters a reader takes
 // (the conversion reads at most that many of a field of the board's files), or the
 // field's own capacity (a legacy field never holds more).
 enum class TextLimit { kRead, kCapacity };
 
-// The text at `offset` of `record`: "[12] \"CONNECT 4800\"". At most `limit`
-// characters are shown, and never past the record's end; a length byte above the
-// limit is noted after them, "(16 read)" or "(over capacity 40)". Characters outside printable
-// ASCII are shown as \xNN.
+enum class ValueForm {
+  kNumber,     // a byte, word or long
+  kNumbers,    // a run of bytes or of words
+  kText,       // a length byte and the characters shown
+  kTimeOfDay,  // a long of seconds after midnight, -1 for none
+  kDayNumber,  // a long of days from 1 January 1600, -1 for none
+  kGroup,      // a message area's group: its word, then its four bytes
+  kStretch,    // bytes that no field covers
+};
+
+struct FieldValue {
+  ValueForm form = ValueForm::kNumber;
+  std::vector<std::int64_t> numbers = {};  // the number, the run, or the group's word and bytes
+  std::uint8_t length = 0;                 // of a text: its length byte
+  std::vector<std::uint8_t> bytes = {};    // of a text: the characters shown; of a stretch: all
+  std::size_t limit = 0;                   // of a text: the most characters shown
+  TextLimit why = TextLimit::kRead;
+  bool operator==(const FieldValue&) const = default;
+};
+
+FieldValue NumberValue(std::int64_t number);
+FieldValue ByteRunAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count);
+FieldValue WordRunAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count);
+// At most `limit` characters, and never past the record's end.
+FieldValue TextAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t limit,
+                  TextLimit why);
+FieldValue TimeOfDayAt(std::span<const std::uint8_t> record, std::size_t offset);
+FieldValue DayNumberAt(std::span<const std::uint8_t> record, std::size_t offset);
+FieldValue GroupAt(std::span<const std::uint8_t> record, std::size_t offset);
+FieldValue StretchAt(std::span<const std::uint8_t> record, std::size_t from, std::size_t to);
+
+// The value as the text listing shows it. A text: "[12] \"CONNECT 4800\"", with a
+// length byte above the limit noted after the characters, "(16 read)" or
+// "(over capacity 40)". Control characters are shown as \xNN, and so is every
+// byte above 0x7E unless code page 437 is shown (see code_page_437.h).
+std::string ValueText(const FieldValue& value);
+
+// The value as JSON: a number; an array of numbers; a text as {"length", "text"
+// (its characters decoded from code page 437), "hex" (their bytes)}; a time as
+// {"seconds", "reading"}, a date as {"day_number", "reading"}, the reading null
+// for -1; a group as {"GroupWord", "GroupBytes"}; a stretch as {"size",
+// "not_zero", "hex"}.
+std::string ValueJson(const FieldValue& value);
+
+// The text at `offset` of `record`, as ValueText shows it.
 std::string TextField(std::span<const std::uint8_t> record, std::size_t offset, std::size_t limit,
                       TextLimit why);
 

@@ -5,29 +5,27 @@
 #include <vector>
 
 #include "convert/input_records.h"
-#include "inspect/aligned_rows.h"
-#include "inspect/field_text.h"
 #include "support/little_endian.h"
 
 namespace {
 
 namespace R = FileAreaRecord;
 
-std::vector<std::string> RecordCells(std::span<const std::uint8_t> record) {
-  return {TextField(record, R::Name, R::TextCapacity, TextLimit::kRead),
-          TextField(record, R::Path, R::TextCapacity, TextLimit::kRead),
-          std::to_string(GetWord(record, R::ListedNumber))};
+std::vector<Field> RecordFields(std::span<const std::uint8_t> record, std::size_t at) {
+  return {{at + R::Name, "Name", TextAt(record, R::Name, R::TextCapacity, TextLimit::kRead)},
+          {at + R::Path, "Path", TextAt(record, R::Path, R::TextCapacity, TextLimit::kRead)},
+          {at + R::ListedNumber, "ListedNumber", NumberValue(GetWord(record, R::ListedNumber))}};
 }
 
 }  // namespace
 
+Section FileAreaRecordsSection(std::span<const std::uint8_t> areas) {
+  return {"Records", 0,  R::Count * R::Size,
+          true,      {}, EntriesOf(areas, 0, R::Count, R::Size, RecordFields)};
+}
+
 std::string FileAreaRecordsView(std::span<const std::uint8_t> areas) {
-  std::vector<TableEntry> entries;
-  for (std::size_t number = 1; number <= R::Count; ++number) {
-    std::size_t offset = R::Size * (number - 1);
-    entries.push_back({number, offset, RecordCells(areas.subspan(offset, R::Size))});
-  }
   std::array<std::uint8_t, R::Size> zero_record{};
-  return TableRows({{"Name"}, {"Path"}, {"ListedNumber", true}}, entries,
-                   {{RecordCells(zero_record), "all fields zero"}});
+  return EntriesView(FileAreaRecordsSection(areas).entries,
+                     {{RecordFields(zero_record, 0), "all fields zero"}});
 }

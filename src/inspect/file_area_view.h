@@ -7,4 +7,7 @@
 #include <span>
 #include <string>
 
+#include "inspect/record_fields.h"
+
+Section FileAreaRecordsSection(std::span<const std::uint8_t> areas);
 std::string FileAreaRecordsView(std::span<const std::uint8_t> areas);

@@ -7,20 +7,12 @@
 #include "convert/input_records.h"
 #include "convert/legacy_layout.h"
 #include "convert/message_areas.h"
-#include "inspect/aligned_rows.h"
-#include "inspect/field_text.h"
 #include "support/little_endian.h"
 
 namespace {
 
 namespace E = LegacyMessageAreaEntry;
 namespace R = MessageAreaRecord;
-
-// An AreaGroup as "GroupWord: GroupBytes", "100: 1 2 3 4".
-std::string GroupText(std::span<const std::uint8_t> record, std::size_t offset) {
-  return std::to_string(GetWord(record, offset + AreaGroup::GroupWord)) + ": " +
-         ByteList(record, offset + AreaGroup::GroupBytes, AreaGroup::GroupByteCount);
-}
 
 // The area bytes lie one after the other in both layouts.
 constexpr std::size_t kAreaByteCount = std::size(kMessageAreaBytes);
@@ -29,57 +21,59 @@ static_assert(kMessageAreaBytes[kAreaByteCount - 1].entry - kMessageAreaBytes[0]
 static_assert(kMessageAreaBytes[kAreaByteCount - 1].source - kMessageAreaBytes[0].source ==
               kAreaByteCount - 1);
 
-std::vector<std::string> EntryCells(std::span<const std::uint8_t> entry) {
-  std::vector<std::string> cells = {
-      TextField(entry, E::Name, E::NameCapacity, TextLimit::kCapacity),
-      ByteList(entry, kMessageAreaBytes[0].entry, kAreaByteCount)};
-  for (const MessageAreaCopy& group : kMessageAreaGroups)
-    cells.push_back(GroupText(entry, group.entry));
-  return cells;
+// "Groups[n]" for a group at `offset` of its record, numbered within that record.
+std::string GroupName(std::size_t offset, std::size_t groups) {
+  return "Groups[" + std::to_string((offset - groups) / AreaGroup::Size + 1) + "]";
 }
 
-std::vector<std::string> RecordCells(std::span<const std::uint8_t> record) {
-  std::vector<std::string> cells = {TextField(record, R::Name, E::NameCapacity, TextLimit::kRead),
-                                    ByteList(record, kMessageAreaBytes[0].source, kAreaByteCount)};
+std::vector<Field> EntryFields(std::span<const std::uint8_t> entry, std::size_t at) {
+  std::vector<Field> fields = {
+      {at + E::Name, "Name", TextAt(entry, E::Name, E::NameCapacity, TextLimit::kCapacity)},
+      {at + kMessageAreaBytes[0].entry, "AreaByte1..4",
+       ByteRunAt(entry, kMessageAreaBytes[0].entry, kAreaByteCount)}};
   for (const MessageAreaCopy& group : kMessageAreaGroups)
-    cells.push_back(GroupText(record, group.source));
-  return cells;
+    fields.push_back(
+        {at + group.entry, GroupName(group.entry, E::Groups), GroupAt(entry, group.entry)});
+  return fields;
 }
 
-// "Groups[n]" for each group the entry keeps, numbered within its own record.
-std::vector<Column> GroupColumns(bool in_record) {
-  std::vector<Column> columns;
-  for (const MessageAreaCopy& group : kMessageAreaGroups) {
-    std::size_t index = in_record ? (group.source - R::Groups) / AreaGroup::Size
-                                  : (group.entry - E::Groups) / AreaGroup::Size;
-    columns.push_back({"Groups[" + std::to_string(index + 1) + "]"});
-  }
-  return columns;
+std::vector<Field> RecordFields(std::span<const std::uint8_t> record, std::size_t at) {
+  std::vector<Field> fields = {
+      {at + R::Name, "Name", TextAt(record, R::Name, E::NameCapacity, TextLimit::kRead)},
+      {at + kMessageAreaBytes[0].source, "AreaByte1..4",
+       ByteRunAt(record, kMessageAreaBytes[0].source, kAreaByteCount)}};
+  for (const MessageAreaCopy& group : kMessageAreaGroups)
+    fields.push_back(
+        {at + group.source, GroupName(group.source, R::Groups), GroupAt(record, group.source)});
+  return fields;
 }
 
 }  // namespace
 
+Section MessageAreaTableSection(std::span<const std::uint8_t> config) {
+  return {"Message area table",
+          kMessageAreaTableOffset,
+          kMessageAreaEntryCount * kMessageAreaEntrySize,
+          true,
+          {},
+          EntriesOf(config, kMessageAreaTableOffset, kMessageAreaEntryCount, kMessageAreaEntrySize,
+                    EntryFields)};
+}
+
 std::string MessageAreaTableView(std::span<const std::uint8_t> config) {
-  std::vector<TableEntry> entries;
-  for (std::size_t number = 1; number <= kMessageAreaEntryCount; ++number)
-    entries.push_back(
-        {number, MessageAreaEntryOffset(number),
-         EntryCells(config.subspan(MessageAreaEntryOffset(number), kMessageAreaEntrySize))});
-  std::vector<Column> columns = {{"Name"}, {"AreaByte1..4"}};
-  for (const Column& c : GroupColumns(false)) columns.push_back(c);
   // A record of zeros converts to an entry of zeros.
   std::array<std::uint8_t, kMessageAreaEntrySize> zero_entry{};
-  return TableRows(columns, entries, {{EntryCells(zero_entry), "all fields zero"}});
+  return EntriesView(MessageAreaTableSection(config).entries,
+                     {{EntryFields(zero_entry, 0), "all fields zero"}});
+}
+
+Section MessageAreaRecordsSection(std::span<const std::uint8_t> areas) {
+  return {"Records", 0,  R::Count * R::Size,
+          true,      {}, EntriesOf(areas, 0, R::Count, R::Size, RecordFields)};
 }
 
 std::string MessageAreaRecordsView(std::span<const std::uint8_t> areas) {
-  std::vector<TableEntry> entries;
-  for (std::size_t number = 1; number <= R::Count; ++number) {
-    std::size_t offset = R::Size * (number - 1);
-    entries.push_back({number, offset, RecordCells(areas.subspan(offset, R::Size))});
-  }
-  std::vector<Column> columns = {{"Name"}, {"AreaByte1..4"}};
-  for (const Column& c : GroupColumns(true)) columns.push_back(c);
   std::array<std::uint8_t, R::Size> zero_record{};
-  return TableRows(columns, entries, {{RecordCells(zero_record), "all fields zero"}});
+  return EntriesView(MessageAreaRecordsSection(areas).entries,
+                     {{RecordFields(zero_record, 0), "all fields zero"}});
 }

@@ -1,0 +1,30 @@
+// The pieces of the inspector's JSON documents: strings, numbers, objects and
+// arrays, each given and returned as JSON text. Every string written is valid
+// UTF-8 whatever bytes it came from, so the document parses for any input file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// `text`, which must be ASCII or UTF-8, as a JSON string with its quotes.
+std::string JsonString(std::string_view text);
+
+// The bytes of a board text, decoded from code page 437, as a JSON string.
+std::string JsonCodePage437(std::span<const std::uint8_t> bytes);
+
+// The bytes as lower-case hexadecimal pairs, without blanks, as a JSON string.
+std::string JsonHex(std::span<const std::uint8_t> bytes);
+
+std::string JsonNumber(std::int64_t value);
+
+// An object of the members in the order given; `member.second` is JSON already.
+std::string JsonObject(const std::vector<std::pair<std::string_view, std::string>>& members);
+
+// An array of elements that are JSON already.
+std::string JsonArray(const std::vector<std::string>& elements);
+
+inline constexpr char kJsonNull[] = "null";

@@ -1,0 +1,61 @@
+#include "inspect/record_fields.h"
+
+#include "inspect/aligned_rows.h"
+#include "inspect/json_text.h"
+
+namespace {
+
+std::vector<std::string> CellsOf(const std::vector<Field>& fields) {
+  std::vector<std::string> cells;
+  for (const Field& field : fields) cells.push_back(ValueText(field.value));
+  return cells;
+}
+
+std::string Number(std::size_t n) { return JsonNumber(static_cast<std::int64_t>(n)); }
+
+}  // namespace
+
+std::string EntriesView(const std::vector<Entry>& entries, const std::vector<EmptyEntry>& empty) {
+  std::vector<Column> columns;
+  if (!entries.empty())
+    for (const Field& field : entries.front().fields)
+      columns.push_back({field.name, field.value.form == ValueForm::kNumber});
+  std::vector<TableEntry> rows;
+  for (const Entry& entry : entries)
+    rows.push_back({entry.number, entry.offset, CellsOf(entry.fields)});
+  std::vector<EmptyForm> forms;
+  for (const EmptyEntry& form : empty) forms.push_back({CellsOf(form.fields), form.what});
+  return TableRows(columns, rows, forms);
+}
+
+std::string FieldJson(const Field& field) {
+  std::vector<std::pair<std::string_view, std::string>> members = {
+      {"offset", Number(field.offset)},
+      {"name", field.name.empty() ? kJsonNull : JsonString(field.name)},
+      {"value", ValueJson(field.value)}};
+  if (!field.goes_to.empty()) members.push_back({"to", JsonString(field.goes_to)});
+  return JsonObject(members);
+}
+
+std::string SectionJson(const Section& section) {
+  std::vector<std::pair<std::string_view, std::string>> members = {
+      {"title", JsonString(section.title)},
+      {"offset", Number(section.offset)},
+      {"size", Number(section.size)}};
+  if (section.is_table) {
+    std::vector<std::string> entries;
+    for (const Entry& entry : section.entries) {
+      std::vector<std::string> fields;
+      for (const Field& field : entry.fields) fields.push_back(FieldJson(field));
+      entries.push_back(JsonObject({{"number", Number(entry.number)},
+                                    {"offset", Number(entry.offset)},
+                                    {"fields", JsonArray(fields)}}));
+    }
+    members.push_back({"entries", JsonArray(entries)});
+  } else {
+    std::vector<std::string> fields;
+    for (const Field& field : section.fields) fields.push_back(FieldJson(field));
+    members.push_back({"fields", JsonArray(fields)});
+  }
+  return JsonObject(members);
+}
