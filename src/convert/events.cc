@@ -25,12 +25,16 @@ CountedText EventDateText(std::int32_t day_number) {
   return DateToText(TextOf(EventDatePicture), day_number);
 }
 
+CountedText EventStartTimeText(std::int32_t time) {
+  return TimeToText(TextOf(kStartTimePicture), time);
+}
+
 void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,
                      std::span<std::uint8_t, kEventEntrySize> entry) {
   std::uint8_t status = GetByte(record, R::Status);
   PutByte(entry, E::Status, status == kDroppedStatus ? 0 : status);
   StoreText(entry, E::StartTimeText, E::StartTimeCapacity,
-            TimeToText(TextOf(kStartTimePicture), GetLong(record, R::StartTime)));
+            EventStartTimeText(GetLong(record, R::StartTime)));
   PutByte(entry, E::EventByte1, GetByte(record, R::EventByte1));
   PutByte(entry, E::EventByte2, GetByte(record, R::EventByte2));
   PutByte(entry, E::EventByte3, GetByte(record, R::EventByte3));

@@ -25,6 +25,9 @@ void ConvertEvents();
 // The text of an event's date, `day_number` by EventDatePicture.
 CountedText EventDateText(std::int32_t day_number);
 
+// The text of an event's start time, `time` as "hh:mm".
+CountedText EventStartTimeText(std::int32_t time);
+
 // Fills one legacy entry from one record: the status (2 written as 0), the start
 // time as "hh:mm", the three event bytes and the date text.
 void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,

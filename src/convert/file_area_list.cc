@@ -55,8 +55,8 @@ void Measure(std::size_t index) {
 }
 
 void WriteLine(DosFile& list, std::size_t index) {
+  if (!IsListedFileArea(RecordBytes(index))) return;
   CountedText name = NameOf(index);
-  if (name.length < kShortestListedName) return;
   for (std::size_t j = 0; j < name.length; ++j)
     if (name.chars[j] == ' ') name.chars[j] = '_';
   // A drive root such as C:\ keeps its backslash; at most one is taken off.
@@ -80,6 +80,10 @@ void WriteLine(DosFile& list, std::size_t index) {
 }
 
 }  // namespace
+
+bool IsListedFileArea(std::span<const std::uint8_t, FileAreaRecord::Size> record) {
+  return ReadText(record, R::Name, R::TextCapacity).length >= kShortestListedName;
+}
 
 void MeasureFileAreas() {
   LongestPath = 1;

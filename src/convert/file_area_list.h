@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "convert/input_records.h"
 #include "platform/dos_file.h"
@@ -41,6 +42,9 @@ void ReleaseFileAreas();
 // Pass 1's measuring, once every record has been read: LongestPath and
 // WidestNumber over all 200 held records.
 void MeasureFileAreas();
+
+// Whether `record` gets a line in the list: its name has at least 3 characters.
+bool IsListedFileArea(std::span<const std::uint8_t, FileAreaRecord::Size> record);
 
 // Pass 2: the line of every held record that is listed, in record order, written to
 // `list` piece by piece, each write checked.

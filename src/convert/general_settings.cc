@@ -216,11 +216,21 @@ std::string SourceFieldName(const GeneralRule& r) {
 
 std::span<const GeneralRule> GeneralRules() { return kGeneralRules; }
 
+std::size_t SourceTextRoom(const GeneralRule& r) {
+  std::size_t next = kGeneralRecordBytesRead;
+  for (const GeneralRule& other : kGeneralRules)
+    if (SourceSize(other) > 0 && SourceStart(other) > r.source)
+      next = std::min(next, SourceStart(other));
+  return next - r.source - 1;
+}
+
+void StoreGeneralFields(std::span<const std::uint8_t> general, std::span<std::uint8_t> block) {
+  for (const GeneralRule& r : kGeneralRules) ApplyRule(r, general, block);
+}
+
 void StoreGeneralBlock() {
-  std::span<const std::uint8_t> source = GeneralRecordBytes();
-  std::span<std::uint8_t> general_block =
-      LegacyConfigBytes().subspan(kGeneralBlockOffset, kGeneralBlockSize);
-  for (const GeneralRule& r : kGeneralRules) ApplyRule(r, source, general_block);
+  StoreGeneralFields(GeneralRecordBytes(),
+                     LegacyConfigBytes().subspan(kGeneralBlockOffset, kGeneralBlockSize));
 }
 
 void ConvertGeneralSettings() {

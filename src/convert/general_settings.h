@@ -27,6 +27,10 @@ void ConvertGeneralSettings();
 // rule; touches no file and nothing of LegacyConfig outside offsets 0 .. 1340.
 void StoreGeneralBlock();
 
+// Stores the general block `block` (1341 bytes) from the general record `general`
+// (2084 bytes) by the same rules, for a reader that has both at hand.
+void StoreGeneralFields(std::span<const std::uint8_t> general, std::span<std::uint8_t> block);
+
 // The kinds of field in the two general-settings layouts, each giving the first part
 // of a field's name.
 enum class FieldKind {
@@ -160,3 +164,8 @@ std::string SourceFieldName(const GeneralRule& r);
 // 0 of a word table is the word at the table's own offset; kWords spreads elements
 // 1 .. 5 over a five-word list.
 std::span<const GeneralRule> GeneralRules();
+
+// The room of a text rule's source text: the characters that fit between its length
+// byte and the next field of the general record that any rule reads (40 for
+// Text155). A length byte above it reaches into bytes the text does not own.
+std::size_t SourceTextRoom(const GeneralRule& r);

@@ -115,6 +115,7 @@ namespace MessageAreaRecord {
 inline constexpr std::size_t Size = 148;
 inline constexpr std::size_t Count = 200;
 inline constexpr std::size_t Name = 0;
+inline constexpr std::size_t NameCapacity = 40;
 inline constexpr std::size_t AreaByte1 = 41;
 inline constexpr std::size_t AreaByte2 = 42;
 inline constexpr std::size_t AreaByte3 = 43;
@@ -123,6 +124,8 @@ inline constexpr std::size_t Groups = 112;
 inline constexpr std::size_t GroupCount = 4;
 }  // namespace MessageAreaRecord
 
+static_assert(MessageAreaRecord::Name + 1 + MessageAreaRecord::NameCapacity ==
+              MessageAreaRecord::AreaByte1);
 static_assert(MessageAreaRecord::Groups + MessageAreaRecord::GroupCount * AreaGroup::Size == 136);
 static_assert(MessageAreaRecord::Count == kMessageAreaEntryCount);
 

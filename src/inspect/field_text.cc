@@ -144,10 +144,16 @@ std::string ValueJson(const FieldValue& value) {
       return JsonNumber(value.numbers[0]);
     case ValueForm::kNumbers:
       return ListJson(value.numbers, 0);
-    case ValueForm::kText:
-      return JsonObject({{"length", JsonNumber(value.length)},
-                         {"text", JsonCodePage437(value.bytes)},
-                         {"hex", JsonHex(value.bytes)}});
+    case ValueForm::kText: {
+      std::vector<std::pair<std::string_view, std::string>> members = {
+          {"length", JsonNumber(value.length)},
+          {"text", JsonCodePage437(value.bytes)},
+          {"hex", JsonHex(value.bytes)}};
+      if (value.length > value.limit)
+        members.push_back({value.why == TextLimit::kRead ? "read" : "capacity",
+                           JsonNumber(static_cast<std::int64_t>(value.limit))});
+      return JsonObject(members);
+    }
     case ValueForm::kTimeOfDay: {
       auto seconds = static_cast<std::int32_t>(value.numbers[0]);
       return JsonObject(

@@ -54,7 +54,8 @@ FieldValue StretchAt(std::span<const std::uint8_t> record, std::size_t from, std
 std::string ValueText(const FieldValue& value);
 
 // The value as JSON: a number; an array of numbers; a text as {"length", "text"
-// (its characters decoded from code page 437), "hex" (their bytes)}; a time as
+// (its characters decoded from code page 437), "hex" (their bytes)}, with "read"
+// or "capacity" giving the limit when the length byte is above it; a time as
 // {"seconds", "reading"}, a date as {"day_number", "reading"}, the reading null
 // for -1; a group as {"GroupWord", "GroupBytes"}; a stretch as {"size",
 // "not_zero", "hex"}.

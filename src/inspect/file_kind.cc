@@ -14,13 +14,15 @@
 namespace {
 
 constexpr FileKindInfo kFileKinds[] = {
-    {FileKind::kGeneralSettings, kGeneralSettingsFile, kGeneralRecordSize, "general settings"},
+    {FileKind::kGeneralSettings, kGeneralSettingsFile, kGeneralRecordSize, "general settings",
+     true},
     {FileKind::kMessageAreas, kMessageAreaFile, MessageAreaRecord::Count* MessageAreaRecord::Size,
-     "message areas"},
-    {FileKind::kEvents, kEventFile, EventRecord::Count* EventRecord::Size, "events"},
-    {FileKind::kFileAreas, kFileAreaFile, FileAreaRecord::Count* FileAreaRecord::Size,
-     "file areas"},
-    {FileKind::kLegacyConfig, "Config.Bbs", kLegacyRecordSize, "legacy configuration record"},
+     "message areas", true},
+    {FileKind::kEvents, kEventFile, EventRecord::Count* EventRecord::Size, "events", true},
+    {FileKind::kFileAreas, kFileAreaFile, FileAreaRecord::Count* FileAreaRecord::Size, "file areas",
+     true},
+    {FileKind::kLegacyConfig, "Config.Bbs", kLegacyRecordSize, "legacy configuration record",
+     false},
 };
 
 // A file whose name is none of the five is told by its size alone.
@@ -47,7 +49,7 @@ const FileKindInfo* KindOfFile(std::string_view file_name, std::uintmax_t size,
                                std::string& error) {
   for (const FileKindInfo& kind : kFileKinds) {
     if (!SameName(file_name, kind.name)) continue;
-    if (size == kind.size) return &kind;
+    if (size == kind.size || kind.read_by_the_run) return &kind;
     error = "has " + Bytes(size) + ", but " + std::string(kind.name) + " (" +
             std::string(kind.what) + ") has " + Bytes(kind.size);
     return nullptr;
@@ -59,4 +61,10 @@ const FileKindInfo* KindOfFile(std::string_view file_name, std::uintmax_t size,
     error += std::string(&kind == kFileKinds ? " " : ", ") + std::string(kind.name);
   error += " by its name, nor by its size (" + Bytes(size) + ")";
   return nullptr;
+}
+
+const FileKindInfo& InfoOf(FileKind kind) {
+  for (const FileKindInfo& info : kFileKinds)
+    if (info.kind == kind) return info;
+  return kFileKinds[0];
 }

@@ -2,7 +2,10 @@
 // Config.Bbs. A file's kind is told by its name, without regard to letter case as
 // on the DOS system the files come from; a file whose name is none of the five
 // (a copy kept under another name) is told by its size, since no two kinds share
-// one. Either way the file must have its kind's size.
+// one. A file told by its size has its kind's size; an input file told by its name
+// may have any size, since the run reads it as far as it goes (what is missing
+// reads as zeros, what lies beyond the records is not read). Config.Bbs, which the
+// run writes whole, must have its size either way.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +20,12 @@ struct FileKindInfo {
   std::string_view name;  // as the board and the conversion spell it
   std::size_t size;       // of the whole file: every record, no more
   std::string_view what;
+  bool read_by_the_run;  // an input file, read record by record
 };
 
 // The kind of a file called `file_name` (no directory) of `size` bytes, or nullptr
 // with `error` saying why it has none.
 const FileKindInfo* KindOfFile(std::string_view file_name, std::uintmax_t size, std::string& error);
+
+// The description of `kind`.
+const FileKindInfo& InfoOf(FileKind kind);

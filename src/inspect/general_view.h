@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "inspect/record_fields.h"
+
 // The general block (offsets 0 .. 1340) of a whole Config.Bbs record, every field
 // in offset order, with the two stretches that no field covers.
 std::string GeneralBlockView(std::span<const std::uint8_t> config);
@@ -15,3 +17,7 @@ std::string GeneralBlockView(std::span<const std::uint8_t> config);
 // The fields the conversion reads from TarvaCFG.Dat's general record, in the
 // order of their offsets in it.
 std::string GeneralRecordView(std::span<const std::uint8_t> general);
+
+// The same fields as values, for the JSON listing and the comparison of two files.
+Section GeneralBlockSection(std::span<const std::uint8_t> config);
+Section GeneralRecordSection(std::span<const std::uint8_t> general);

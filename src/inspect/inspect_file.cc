@@ -1,44 +1,65 @@
 #include "inspect/inspect_file.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
 #include <system_error>
-#include <vector>
 
 #include "convert/legacy_layout.h"
 #include "inspect/event_view.h"
 #include "inspect/file_area_view.h"
-#include "inspect/file_kind.h"
 #include "inspect/general_view.h"
+#include "inspect/json_text.h"
 #include "inspect/message_area_view.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-Inspection Failed(int status, const std::string& path, const std::string& why) {
-  return {status, "", path + ": " + why};
+FileRead Failed(int status, const std::string& path, const std::string& why) {
+  FileRead file;
+  file.status = status;
+  file.error = path + ": " + why;
+  return file;
+}
+
+std::string Bytes(std::uintmax_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+// By how much a file told by its name differs from its kind's size.
+std::string NoteOnSize(std::uintmax_t size, const FileKindInfo& kind) {
+  if (size > kind.size)
+    return "note: " + Bytes(size - kind.size) + " more than the " + std::to_string(kind.size) +
+           " of a whole " + std::string(kind.name) + "; the run does not read " +
+           (size - kind.size == 1 ? "it" : "them");
+  return "note: " + Bytes(kind.size - size) + " fewer than the " + std::to_string(kind.size) +
+         " of a whole " + std::string(kind.name) + "; the run reads " +
+         (kind.size - size == 1 ? "it" : "them") + " as zeros";
 }
 
 std::string Range(std::size_t from, std::size_t size) {
   return "offsets " + std::to_string(from) + " .. " + std::to_string(from + size - 1);
 }
 
-std::string ListingOf(const FileKindInfo& kind, std::span<const std::uint8_t> bytes) {
-  switch (kind.kind) {
+std::string TableTitle(const Section& section, std::size_t count, std::size_t size) {
+  return "\n" + section.title + ", " + Range(section.offset, section.size) + ": " +
+         std::to_string(count) + " entries of " + std::to_string(size) + " bytes\n";
+}
+
+std::string ListingOf(const FileRead& file) {
+  std::span<const std::uint8_t> bytes = file.bytes;
+  switch (file.kind->kind) {
     case FileKind::kLegacyConfig:
       return "\nGeneral block, " + Range(kGeneralBlockOffset, kGeneralBlockSize) + "\n" +
-             GeneralBlockView(bytes) + "\nEvent table, " +
-             Range(kEventTableOffset, kEventEntryCount * kEventEntrySize) + ": " +
-             std::to_string(kEventEntryCount) + " entries of " + std::to_string(kEventEntrySize) +
-             " bytes\n" + EventTableView(bytes) + "\nMessage area table, " +
-             Range(kMessageAreaTableOffset, kMessageAreaEntryCount * kMessageAreaEntrySize) + ": " +
-             std::to_string(kMessageAreaEntryCount) + " entries of " +
-             std::to_string(kMessageAreaEntrySize) + " bytes\n" + MessageAreaTableView(bytes);
+             GeneralBlockView(bytes) +
+             TableTitle(EventTableSection(bytes), kEventEntryCount, kEventEntrySize) +
+             EventTableView(bytes) +
+             TableTitle(MessageAreaTableSection(bytes), kMessageAreaEntryCount,
+                        kMessageAreaEntrySize) +
+             MessageAreaTableView(bytes);
     case FileKind::kGeneralSettings:
       return "\nRead by the conversion, each into the Config.Bbs field TO; no other byte is "
              "read.\n" +
@@ -57,7 +78,7 @@ std::string ListingOf(const FileKindInfo& kind, std::span<const std::uint8_t> by
 
 }  // namespace
 
-Inspection InspectFile(const std::string& path) {
+FileRead ReadFile(const std::string& path) {
   std::error_code error;
   fs::file_status status = fs::status(path, error);
   if (error) return Failed(kNoInput, path, error.message());
@@ -70,14 +91,63 @@ Inspection InspectFile(const std::string& path) {
   const FileKindInfo* kind = KindOfFile(fs::path(path).filename().string(), size, why);
   if (kind == nullptr) return Failed(kDataError, path, why);
 
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Failed(kNoInput, path, std::strerror(errno));
-  std::vector<std::uint8_t> bytes(kind->size);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (file.gcount() != static_cast<std::streamsize>(bytes.size()))
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) return Failed(kNoInput, path, std::strerror(errno));
+  FileRead file;
+  file.kind = kind;
+  file.size = size;
+  // A zeroed buffer, read as far as the file goes, as the run reads its inputs.
+  file.bytes.assign(kind->size, 0);
+  stream.read(reinterpret_cast<char*>(file.bytes.data()),
+              static_cast<std::streamsize>(file.bytes.size()));
+  if (stream.bad() || static_cast<std::uintmax_t>(stream.gcount()) != std::min(size, kind->size))
     return Failed(kNoInput, path, "cannot be read whole");
+  if (size != kind->size) file.note = NoteOnSize(size, *kind);
+  return file;
+}
 
-  std::string heading = path + ": " + std::string(kind->what) + " (" + std::string(kind->name) +
-                        "), " + std::to_string(kind->size) + " bytes\n";
-  return {kInspected, heading + ListingOf(*kind, bytes), ""};
+std::vector<Section> SectionsOf(const FileRead& file) {
+  std::span<const std::uint8_t> bytes = file.bytes;
+  switch (file.kind->kind) {
+    case FileKind::kLegacyConfig:
+      return {GeneralBlockSection(bytes), EventTableSection(bytes), MessageAreaTableSection(bytes)};
+    case FileKind::kGeneralSettings:
+      return {GeneralRecordSection(bytes)};
+    case FileKind::kMessageAreas:
+      return {MessageAreaRecordsSection(bytes)};
+    case FileKind::kEvents:
+      return {EventRecordsSection(bytes)};
+    case FileKind::kFileAreas:
+      return {FileAreaRecordsSection(bytes)};
+  }
+  return {};
+}
+
+std::string HeadingOf(const std::string& path, const FileRead& file) {
+  return path + ": " + std::string(file.kind->what) + " (" + std::string(file.kind->name) + "), " +
+         std::to_string(file.size) + " bytes";
+}
+
+std::vector<std::pair<std::string_view, std::string>> FileJsonMembers(const std::string& path,
+                                                                      const FileRead& file) {
+  return {{"file", JsonString(path)},
+          {"kind", JsonString(file.kind->name)},
+          {"what", JsonString(file.kind->what)},
+          {"size", JsonNumber(static_cast<std::int64_t>(file.size))},
+          {"note", file.note.empty() ? kJsonNull : JsonString(file.note)}};
+}
+
+Inspection InspectFile(const std::string& path, bool as_json) {
+  FileRead file = ReadFile(path);
+  if (file.status != kInspected) return {file.status, "", file.error};
+  if (as_json) {
+    std::vector<std::string> sections;
+    for (const Section& section : SectionsOf(file)) sections.push_back(SectionJson(section));
+    auto members = FileJsonMembers(path, file);
+    members.push_back({"sections", JsonArray(sections)});
+    return {kInspected, JsonObject(members), ""};
+  }
+  std::string heading = HeadingOf(path, file) + "\n";
+  if (!file.note.empty()) heading += file.note + "\n";
+  return {kInspected, heading + ListingOf(file), ""};
 }

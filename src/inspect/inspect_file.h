@@ -1,22 +1,51 @@
-// Inspecting one file: telling its kind, reading it whole, and listing its fields.
-// The file is only ever opened for reading.
+// Inspecting one file: telling its kind, reading it as the run reads it, and
+// listing its fields as text or as JSON. The file is only ever opened for reading.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// Exit statuses of the inspector, from the BSD sysexits codes that revertor also
-// uses for a wrong argument.
+#include "inspect/file_kind.h"
+#include "inspect/record_fields.h"
+
+// Exit statuses of the inspector's listings, from the BSD sysexits codes that
+// revertor also uses for a wrong argument.
 inline constexpr int kInspected = 0;
 inline constexpr int kUsageError = 64;   // a wrong argument
 inline constexpr int kDataError = 65;    // a file of no kind, or of the wrong size for its kind
 inline constexpr int kNoInput = 66;      // a file that is missing or cannot be read
 inline constexpr int kOutputError = 74;  // the listing could not be written
 
+// A file as the run reads it: its kind's size of bytes, those the file does not
+// hold being zeros, and nothing after them.
+struct FileRead {
+  int status = kInspected;
+  std::string error;  // otherwise: why not, "PATH: why", one line without its line end
+  const FileKindInfo* kind = nullptr;
+  std::uintmax_t size = 0;          // of the file on disk
+  std::vector<std::uint8_t> bytes;  // kind->size of them
+  std::string note;                 // when the size is not the kind's: by how much, one line
+};
+
+FileRead ReadFile(const std::string& path);
+
+// The fields of a file that has been read, section by section.
+std::vector<Section> SectionsOf(const FileRead& file);
+
+// "PATH: legacy configuration record (Config.Bbs), 9711 bytes"
+std::string HeadingOf(const std::string& path, const FileRead& file);
+
+// The file's name, kind, size and note as JSON members, for the documents that
+// describe a file.
+std::vector<std::pair<std::string_view, std::string>> FileJsonMembers(const std::string& path,
+                                                                      const FileRead& file);
+
 struct Inspection {
   int status = kInspected;
-  std::string listing;  // when inspected: the listing, ending in a line end
+  std::string listing;  // when inspected: the listing, ending in a line end, or a JSON object
   std::string error;    // otherwise: why not, one line without its line end
 };
 
 // The listing of the file at `path`, which names a file of one of the five kinds.
-Inspection InspectFile(const std::string& path);
+Inspection InspectFile(const std::string& path, bool as_json);

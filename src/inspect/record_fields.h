@@ -30,8 +30,8 @@ struct Section {
   std::size_t offset;  // in the file
   std::size_t size;
   bool is_table = false;
-  std::vector<Field> fields;   // of a record
-  std::vector<Entry> entries;  // of a table
+  std::vector<Field> fields = {};   // of a record
+  std::vector<Entry> entries = {};  // of a table
 };
 
 // A way in which an entry counts as empty: its fields hold these values.

@@ -1,36 +1,55 @@
 // revertor-inspect: lists the fields of Config.Bbs and of the board's four input
-// files, as the conversion reads and writes them.
+// files, as the conversion reads and writes them; tells what the conversion of a
+// board loses, and what differs between two files of one kind.
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "inspect/code_page_437.h"
+#include "inspect/conversion_losses.h"
+#include "inspect/file_diff.h"
 #include "inspect/inspect_file.h"
+#include "inspect/json_text.h"
 
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: revertor-inspect FILE...\n"
+    "Usage: revertor-inspect [--json] FILE...\n"
+    "       revertor-inspect [--json] --losses [DIR]\n"
+    "       revertor-inspect [--json] --diff A B\n"
     "\n"
     "Lists the fields of the files that revertor reads and writes, one field or table\n"
     "entry to a line, with its offset: Config.Bbs (the general block, the event table\n"
     "and the message area table), and the fields that the conversion reads from\n"
     "TarvaCFG.Dat, MsgCFG.Dat, EventCFG.Dat and FileCFG.Dat. The kind of each file is\n"
-    "told by its name, without regard to letter case, or else by its size; it must have\n"
-    "the size of its kind. Runs of empty table entries are shown as one line. Files are\n"
-    "only read.\n"
+    "told by its name, without regard to letter case, or else by its size. An input\n"
+    "file told by its name is read as the run reads it, whatever its size, with a note\n"
+    "on the bytes missing or extra; Config.Bbs must have its size. Runs of empty table\n"
+    "entries are shown as one line. Texts are shown in code page 437 when the locale\n"
+    "is UTF-8. Files are only read.\n"
     "\n"
-    "Exit status: 0 when every file was listed; 64 for a wrong argument; 65 for a file\n"
-    "of no kind or of the wrong size; 66 for a file that is missing or cannot be read;\n"
-    "74 when the listing cannot be written. A later file is still listed after a bad\n"
-    "one; the status is that of the first failure.\n"
+    "  --losses [DIR]  list every value of the board in DIR (by default the current\n"
+    "                  directory) that Config.Bbs and Varnolek.Ctl cannot hold whole\n"
+    "  --diff A B      list the fields that differ between two files of one kind\n"
+    "  --json          write one JSON document instead of the text\n"
+    "  --help          show this text and exit\n"
+    "  --version       show the version and exit\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "Exit status of a listing: 0 when every file was listed; 64 for a wrong argument;\n"
+    "65 for a file of no kind or of the wrong size; 66 for a file that is missing or\n"
+    "cannot be read; 74 when the listing cannot be written. A later file is still\n"
+    "listed after a bad one; the status is that of the first failure.\n"
+    "Exit status of --losses and --diff, as diff gives it: 0 nothing lost, or the\n"
+    "same; 1 something lost, or different; 2 a file cannot be read or compared.\n";
 
-constexpr char kUsage[] = "usage: revertor-inspect FILE... (or --help)\n";
+constexpr char kUsage[] =
+    "usage: revertor-inspect [--json] FILE... | --losses [DIR] | --diff A B (or --help)\n";
+
+enum class Mode { kList, kLosses, kDiff };
 
 bool Print(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
@@ -42,10 +61,49 @@ int OutputFailed() {
   return kOutputError;
 }
 
+int UsageError(const std::string& why) {
+  std::fprintf(stderr, "revertor-inspect: %s; %s", why.c_str(), kUsage);
+  return kUsageError;
+}
+
+int Report(const Comparison& result) {
+  if (result.status == kTrouble) {
+    std::fprintf(stderr, "revertor-inspect: %s\n", result.error.c_str());
+    return kTrouble;
+  }
+  return Print(result.output) ? result.status : OutputFailed();
+}
+
+int ListFiles(const std::vector<std::string>& files, bool as_json) {
+  int status = kInspected;
+  std::vector<std::string> listings;
+  for (const std::string& file : files) {
+    Inspection inspection = InspectFile(file, as_json);
+    if (inspection.status != kInspected) {
+      std::fprintf(stderr, "revertor-inspect: %s\n", inspection.error.c_str());
+      if (status == kInspected) status = inspection.status;
+      continue;
+    }
+    if (as_json) {
+      listings.push_back(inspection.listing);
+    } else {
+      if (!Print((listings.empty() ? "" : "\n") + inspection.listing)) return OutputFailed();
+      listings.push_back("");
+    }
+  }
+  if (as_json && !Print(JsonObject({{"files", JsonArray(listings)}}) + "\n")) return OutputFailed();
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> files;
+  std::setlocale(LC_CTYPE, "");
+  ShowCodePage437InUtf8Locale();
+
+  Mode mode = Mode::kList;
+  bool as_json = false;
+  std::vector<std::string> operands;
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
@@ -55,29 +113,33 @@ int main(int argc, char** argv) {
       return Print(kHelp) ? kInspected : OutputFailed();
     } else if (!options_done && argument == "--version") {
       return Print("revertor-inspect " REVERTOR_VERSION "\n") ? kInspected : OutputFailed();
+    } else if (!options_done && argument == "--json") {
+      as_json = true;
+    } else if (!options_done && (argument == "--losses" || argument == "--diff")) {
+      Mode chosen = argument == "--losses" ? Mode::kLosses : Mode::kDiff;
+      if (mode != Mode::kList && mode != chosen)
+        return UsageError("--losses and --diff do not go together");
+      mode = chosen;
     } else if (!options_done && argument.size() > 1 && argument[0] == '-') {
-      std::fprintf(stderr, "revertor-inspect: unknown option %s; %s", argument.c_str(), kUsage);
-      return kUsageError;
+      return UsageError("unknown option " + argument);
     } else {
-      files.push_back(argument);
+      operands.push_back(argument);
     }
   }
-  if (files.empty()) {
+
+  switch (mode) {
+    case Mode::kLosses:
+      if (operands.size() > 1) return UsageError("--losses takes one directory at most");
+      return Report(FindLosses(operands.empty() ? "." : operands[0], as_json));
+    case Mode::kDiff:
+      if (operands.size() != 2) return UsageError("--diff takes two files");
+      return Report(CompareFiles(operands[0], operands[1], as_json));
+    case Mode::kList:
+      break;
+  }
+  if (operands.empty()) {
     std::fputs(kUsage, stderr);
     return kUsageError;
   }
-
-  int status = kInspected;
-  bool listed_one = false;
-  for (const std::string& file : files) {
-    Inspection inspection = InspectFile(file);
-    if (inspection.status != kInspected) {
-      std::fprintf(stderr, "revertor-inspect: %s\n", inspection.error.c_str());
-      if (status == kInspected) status = inspection.status;
-      continue;
-    }
-    if (!Print((listed_one ? "\n" : "") + inspection.listing)) return OutputFailed();
-    listed_one = true;
-  }
-  return status;
+  return ListFiles(operands, as_json);
 }

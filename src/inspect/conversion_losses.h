@@ -1,0 +1,17 @@
+// What the conversion cannot carry over, as `revertor-inspect --losses` reports
+// it: every value of the board's input files that Config.Bbs or Varnolek.Ctl
+// cannot hold whole, each found by the conversion's own rules and layouts (its
+// rule table, its copy tables, its record layouts and the routines it stores and
+// lists with), so that the report and the conversion cannot drift apart.
+#pragma once
+
+#include <string>
+
+#include "inspect/file_diff.h"
+
+// The losses of the board in `directory`, whose four input files are found as the
+// run finds them, letters matched without regard to case. kSame when nothing is
+// lost, kDiffers when something is, kTrouble when TarvaCFG.Dat or MsgCFG.Dat is
+// missing or a file cannot be read. A missing EventCFG.Dat or FileCFG.Dat is
+// reported as skipped, as the run skips it.
+Comparison FindLosses(const std::string& directory, bool as_json);

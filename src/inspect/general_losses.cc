@@ -1,0 +1,51 @@
+#include "inspect/general_losses.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "convert/general_settings.h"
+#include "convert/legacy_layout.h"
+#include "support/little_endian.h"
+
+namespace {
+
+using enum GeneralRuleKind;
+
+// The most characters a rule stores of a text of the general record; 0 for a rule
+// that stores none.
+std::size_t CharactersStored(const GeneralRule& r) {
+  if (r.kind == kText) return r.count;
+  if (r.kind == kFirst40) return std::min(r.count, kFirstCharacters);
+  return 0;
+}
+
+}  // namespace
+
+void GeneralSettingsLosses(std::span<const std::uint8_t> general, LossList& losses) {
+  std::array<std::uint8_t, kGeneralBlockSize> block{};
+  StoreGeneralFields(general, block);
+
+  // What the rules read, and the characters of each text as far as its length byte
+  // and its room go: those a cut leaves behind are reported with the text, not as
+  // bytes never read.
+  ReadStretches accounted;
+  for (const GeneralRule& r : GeneralRules()) {
+    if (SourceSize(r) == 0) continue;
+    accounted.Add(SourceStart(r), SourceSize(r));
+    std::size_t stored = CharactersStored(r);
+    if (stored == 0) continue;
+    std::size_t length = GetByte(general, r.source);
+    std::size_t room = SourceTextRoom(r);
+    accounted.Add(r.source + 1, std::min(length, room));
+    if (length <= stored) continue;
+    bool overfull = length > room;
+    losses.Add({0, r.source, SourceFieldName(r),
+                overfull ? "length byte above the field's capacity of " + std::to_string(room)
+                         : "cut to " + std::to_string(stored) + " characters",
+                TextAt(general, r.source, room, overfull ? TextLimit::kCapacity : TextLimit::kRead),
+                LegacyFieldName(r), TextAt(block, r.legacy, r.count, TextLimit::kCapacity)});
+  }
+  losses.NeverRead(general, 0, 0, accounted);
+}

@@ -1,0 +1,98 @@
+#include "inspect/losses.h"
+
+#include <algorithm>
+
+#include "inspect/aligned_rows.h"
+#include "inspect/json_text.h"
+
+namespace {
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Number(std::size_t n) { return JsonNumber(static_cast<std::int64_t>(n)); }
+
+std::string SkippedLine(const std::string& name) {
+  return name + " is not there: its part is skipped, as the run skips it\n";
+}
+
+}  // namespace
+
+void ReadStretches::Add(std::size_t from, std::size_t size) { read.push_back({from, from + size}); }
+
+std::vector<std::pair<std::size_t, std::size_t>> ReadStretches::Unread(std::size_t size) const {
+  std::vector<bool> is_read(size, false);
+  for (auto [from, to] : read)
+    for (std::size_t i = from; i < to && i < size; ++i) is_read[i] = true;
+  std::vector<std::pair<std::size_t, std::size_t>> unread;
+  for (std::size_t i = 0; i < size;) {
+    if (is_read[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < size && !is_read[end]) ++end;
+    unread.push_back({i, end});
+    i = end;
+  }
+  return unread;
+}
+
+void LossList::Add(Loss loss) {
+  loss.file = file;
+  losses.push_back(std::move(loss));
+}
+
+void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, std::size_t number,
+                         const ReadStretches& stretches) {
+  for (auto [from, to] : stretches.Unread(record.size())) {
+    auto bytes = record.subspan(from, to - from);
+    if (std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; })) continue;
+    Add({number, at + from, "bytes " + std::to_string(from) + " .. " + std::to_string(to - 1),
+         "never read", StretchAt(record, from, to)});
+  }
+}
+
+std::string LossList::Text(const std::string& directory,
+                           const std::vector<std::string>& skipped) const {
+  std::string text = losses.empty() ? "Nothing is lost converting the board in " + directory + "\n"
+                                    : "Losses converting the board in " + directory + ": " +
+                                          Count(losses.size(), "value", "values") +
+                                          " that Config.Bbs and Varnolek.Ctl cannot hold whole\n";
+  for (const std::string& name : skipped) text += SkippedLine(name);
+  if (losses.empty()) return text;
+  std::vector<Row> rows;
+  for (const Loss& loss : losses)
+    rows.push_back({{loss.file, loss.record == 0 ? "" : std::to_string(loss.record),
+                     std::to_string(loss.offset), loss.field, loss.what, ValueText(loss.input),
+                     loss.kept ? loss.kept_field + " " + ValueText(*loss.kept) : "nothing"},
+                    ""});
+  return text +
+         AlignedRows(
+             {{"FILE"}, {"#", true}, {"OFFSET", true}, {"FIELD"}, {"LOSS"}, {"INPUT"}, {"KEPT"}},
+             rows);
+}
+
+std::string LossList::Json(const std::string& directory, const std::vector<std::string>& skipped,
+                           const std::vector<std::string>& files) const {
+  std::vector<std::string> skipped_names;
+  for (const std::string& name : skipped) skipped_names.push_back(JsonString(name));
+  std::vector<std::string> listed;
+  for (const Loss& loss : losses)
+    listed.push_back(
+        JsonObject({{"file", JsonString(loss.file)},
+                    {"record", loss.record == 0 ? kJsonNull : Number(loss.record)},
+                    {"offset", Number(loss.offset)},
+                    {"field", JsonString(loss.field)},
+                    {"what", JsonString(loss.what)},
+                    {"input", ValueJson(loss.input)},
+                    {"kept", loss.kept ? JsonObject({{"field", JsonString(loss.kept_field)},
+                                                     {"value", ValueJson(*loss.kept)}})
+                                       : kJsonNull}}));
+  return JsonObject({{"directory", JsonString(directory)},
+                     {"skipped", JsonArray(skipped_names)},
+                     {"files", JsonArray(files)},
+                     {"losses", JsonArray(listed)}}) +
+         "\n";
+}

@@ -1,0 +1,52 @@
+// The list of what the conversion loses, filled file by file by the finders of
+// conversion_losses.cc and general_losses.cc, and written as text or as JSON.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "inspect/field_text.h"
+
+// One input value that Config.Bbs or Varnolek.Ctl cannot hold whole.
+struct Loss {
+  std::size_t record;  // from 1; 0 for the general record and for a file as a whole
+  std::size_t offset;  // in the file
+  std::string field;   // "Text13", "Groups[3]"; "bytes 45 .. 111" for bytes no field holds
+  std::string what;    // what happens to it: "cut to 16 characters"
+  FieldValue input;
+  std::string kept_field = {};  // the product's field that keeps part of it, if one does
+  std::optional<FieldValue> kept = {};
+  std::string file = {};  // filled in by LossList::Add
+};
+
+// The stretches of a record that the conversion reads, each [from, from + size).
+struct ReadStretches {
+  std::vector<std::pair<std::size_t, std::size_t>> read;
+  void Add(std::size_t from, std::size_t size);
+  // The stretches of a record of `size` bytes that no read stretch touches.
+  std::vector<std::pair<std::size_t, std::size_t>> Unread(std::size_t size) const;
+};
+
+struct LossList {
+  std::string file;  // the file whose losses are being added
+  std::vector<Loss> losses;
+
+  void Add(Loss loss);
+  // One loss for each unread stretch of `record`, which starts at `at` of the
+  // file, that holds a byte other than 0.
+  void NeverRead(std::span<const std::uint8_t> record, std::size_t at, std::size_t number,
+                 const ReadStretches& stretches);
+  bool Empty() const { return losses.empty(); }
+
+  // The report: a heading line, the skipped files, then one aligned row per loss.
+  std::string Text(const std::string& directory, const std::vector<std::string>& skipped) const;
+  // {"directory", "skipped": [names], "files": [the files read], "losses": [{"file",
+  // "record", "offset", "field", "what", "input", "kept": {"field", "value"} or null}]}
+  std::string Json(const std::string& directory, const std::vector<std::string>& skipped,
+                   const std::vector<std::string>& files) const;
+};
