@@ -31,6 +31,9 @@ RunResult Inspect(const ScratchDir& dir, std::vector<std::string> arguments,
 
 std::vector<std::uint8_t> Zeros(std::size_t size) { return std::vector<std::uint8_t>(size, 0); }
 
+const std::string kUsage =
+    "usage: revertor-inspect [--json] FILE... | --losses [DIR] | --diff A B (or --help)";
+
 TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
   ScratchDir dir;
   RunResult version = Inspect(dir, {"--version"});
@@ -42,7 +45,7 @@ TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
 
   RunResult help = Inspect(dir, {"--help"});
   EXPECT_EQ(help.exit_status, 0);
-  EXPECT_TRUE(help.output.starts_with("Usage: revertor-inspect FILE...\n")) << help.output;
+  EXPECT_TRUE(help.output.starts_with("Usage: revertor-inspect [--json] FILE...\n")) << help.output;
   EXPECT_NE(help.output.find("Exit status"), std::string::npos) << help.output;
   EXPECT_EQ(help.errors, "");
 }
@@ -58,12 +61,27 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"NoArgument", {}, {}, 64, "usage: revertor-inspect FILE... (or --help)"},
+    {"NoArgument", {}, {}, 64, kUsage},
     {"UnknownOption",
      {},
      {"--verbose"},
      64,
-     "revertor-inspect: unknown option --verbose; usage: revertor-inspect FILE... (or --help)"},
+     "revertor-inspect: unknown option --verbose; " + kUsage},
+    {"LossesOfTwoDirectories",
+     {},
+     {"--losses", "a", "b"},
+     64,
+     "revertor-inspect: --losses takes one directory at most; " + kUsage},
+    {"DiffOfOneFile",
+     {},
+     {"--diff", "a"},
+     64,
+     "revertor-inspect: --diff takes two files; " + kUsage},
+    {"LossesAndDiff",
+     {},
+     {"--losses", "--diff"},
+     64,
+     "revertor-inspect: --losses and --diff do not go together; " + kUsage},
     {"MissingFile",
      {},
      {"Config.BBs"},
@@ -80,23 +98,6 @@ const Refusal kRefusals[] = {
      65,
      "revertor-inspect: Config.BBs: has 9710 bytes, but Config.Bbs (legacy configuration record) "
      "has 9711 bytes"},
-    {"EventsOneByteLongInCapitals",
-     {{"EVENTCFG.DAT", 571}},
-     {"EVENTCFG.DAT"},
-     65,
-     "revertor-inspect: EVENTCFG.DAT: has 571 bytes, but EventCFG.Dat (events) has 570 bytes"},
-    {"EmptyFileAreas",
-     {{"FileCFG.Dat", 0}},
-     {"FileCFG.Dat"},
-     65,
-     "revertor-inspect: FileCFG.Dat: has 0 bytes, but FileCFG.Dat (file areas) has 46800 bytes"},
-    // The name decides the kind, even when the size is that of another kind.
-    {"GeneralSettingsOfConfigSize",
-     {{"TarvaCFG.Dat", 9711}},
-     {"TarvaCFG.Dat"},
-     65,
-     "revertor-inspect: TarvaCFG.Dat: has 9711 bytes, but TarvaCFG.Dat (general settings) has "
-     "2084 bytes"},
     {"NeitherNameNorSize",
      {{"notes.txt", 100}},
      {"notes.txt"},

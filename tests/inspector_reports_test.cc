@@ -1,0 +1,568 @@
+// revertor-inspect's reports as a process: what the conversion of a board loses
+// (--losses), what differs between two files (--diff), the JSON documents (--json),
+// code page 437 text under a UTF-8 locale, and inputs of any length.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "harness/board_fixture.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+const fs::path kSample = REVERTOR_SAMPLE_DIR;
+
+RunResult Inspect(const fs::path& dir, std::vector<std::string> arguments,
+                  std::vector<std::string> environment = {}) {
+  RunOptions options;
+  options.arguments = std::move(arguments);
+  options.environment = std::move(environment);
+  return RunProgram(REVERTOR_INSPECT, dir, options);
+}
+
+// jq's raw output for `filter` over `json`, or a line saying that jq refused it.
+std::string Jq(const ScratchDir& dir, const std::string& json, const std::string& filter) {
+  dir.Write("jq-input.json", json);
+  RunOptions options;
+  options.arguments = {"-r", filter, "jq-input.json"};
+  RunResult run = RunProgram("jq", dir.path(), options);
+  if (run.exit_status != 0) return "(jq: " + run.errors + ")";
+  return run.output;
+}
+
+void Put(Bytes& bytes, std::size_t offset, const Bytes& values) {
+  std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+Bytes Text(std::uint8_t length, const std::string& chars) {
+  Bytes text = {length};
+  text.insert(text.end(), chars.begin(), chars.end());
+  return text;
+}
+
+// The four input files of a board as bytes, all zero and of full size at first.
+struct BoardBytes {
+  Bytes general = Bytes(fixture::kGeneralRecordSize, 0);
+  Bytes message_areas = Bytes(fixture::kMessageAreaCount * fixture::kMessageAreaRecordSize, 0);
+  Bytes events = Bytes(fixture::kEventCount * fixture::kEventRecordSize, 0);
+  Bytes file_areas = Bytes(fixture::kFileAreaCount * fixture::kFileAreaRecordSize, 0);
+
+  void WriteInto(const fs::path& dir) const {
+    fixture::WriteInputs(dir, {general, message_areas, events, file_areas});
+  }
+};
+
+constexpr std::size_t kMsg = fixture::kMessageAreaRecordSize;
+constexpr std::size_t kEvent = fixture::kEventRecordSize;
+constexpr std::size_t kFileArea = fixture::kFileAreaRecordSize;
+
+// One kind of loss: how a board of zeros is changed to show it, and the loss the
+// report gives for it: file, record, offset, field, what, and the field that keeps
+// part of it ("null" for none), tab-separated as jq writes them.
+struct LossCase {
+  std::string name;
+  std::function<void(BoardBytes&)> change;
+  std::string loss;
+};
+
+const LossCase kLossCases[] = {
+    {"GeneralTextCutTo40",
+     [](BoardBytes& b) { Put(b.general, 13, Text(55, std::string(55, 'n'))); },
+     "TarvaCFG.Dat\tnull\t13\tText13\tcut to 40 characters\tText8"},
+    {"GeneralLengthByteAboveItsCapacity",
+     [](BoardBytes& b) { Put(b.general, 155, Text(200, std::string(40, 'p'))); },
+     "TarvaCFG.Dat\tnull\t155\tText155\tlength byte above the field's capacity of 40\tText150"},
+    {"GeneralBytesNeverRead", [](BoardBytes& b) { b.general[2000] = 7; },
+     "TarvaCFG.Dat\tnull\t1566\tbytes 1566 .. 2083\tnever read\tnull"},
+    {"MessageAreaNameCutTo16",
+     [](BoardBytes& b) { Put(b.message_areas, kMsg, Text(20, "Twenty characters!!!")); },
+     "MsgCFG.Dat\t2\t148\tName\tcut to 16 characters\tName"},
+    {"MessageAreaNameLengthByteAboveItsCapacity",
+     [](BoardBytes& b) { b.message_areas[2 * kMsg] = 41; },
+     "MsgCFG.Dat\t3\t296\tName\tlength byte above the field's capacity of 40\tName"},
+    {"MessageAreaThirdGroupDropped", [](BoardBytes& b) { b.message_areas[3 * kMsg + 124] = 5; },
+     "MsgCFG.Dat\t4\t568\tGroups[3]\tdropped: Config.Bbs has no place for it\tnull"},
+    {"MessageAreaBytesNeverRead", [](BoardBytes& b) { b.message_areas[4 * kMsg + 100] = 1; },
+     "MsgCFG.Dat\t5\t637\tbytes 45 .. 111\tnever read\tnull"},
+    {"EventStatusTwo", [](BoardBytes& b) { b.events[0] = 2; },
+     "EventCFG.Dat\t1\t0\tStatus\tConfig.Bbs has no such status\tStatus"},
+    {"EventNoStartTime",
+     [](BoardBytes& b) {
+       Put(b.events, kEvent + 1, {0xFF, 0xFF, 0xFF, 0xFF});
+     },
+     "EventCFG.Dat\t2\t20\tStartTime\tconverts to blanks\tStartTimeText"},
+    {"EventNoDate",
+     [](BoardBytes& b) {
+       Put(b.events, 2 * kEvent + 8, {0xFF, 0xFF, 0xFF, 0xFF});
+     },
+     "EventCFG.Dat\t3\t46\tEventDate\tconverts to blanks\tEventDateText"},
+    {"EventBytesNeverRead", [](BoardBytes& b) { b.events[3 * kEvent + 15] = 9; },
+     "EventCFG.Dat\t4\t69\tbytes 12 .. 18\tnever read\tnull"},
+    {"EventBytesAfterTheLastRecord", [](BoardBytes& b) { b.events.resize(b.events.size() + 3, 0); },
+     "EventCFG.Dat\tnull\t570\tbytes 570 .. 572\tnot read: 3 bytes after the last record\tnull"},
+    {"FileAreaNotListed", [](BoardBytes& b) { Put(b.file_areas, 0, Text(2, "QB")); },
+     "FileCFG.Dat\t1\t0\tName\tthe area is not listed in Varnolek.Ctl\tnull"},
+    {"FileAreaPathLengthByteAboveItsCapacity",
+     [](BoardBytes& b) {
+       Put(b.file_areas, kFileArea, Text(7, "Uploads"));
+       Put(b.file_areas, kFileArea + 67, Text(70, std::string(66, 'p')));
+     },
+     "FileCFG.Dat\t2\t301\tPath\tlength byte above the field's capacity of 66\tVarnolek.Ctl"},
+    {"FileAreaBytesNeverRead",
+     [](BoardBytes& b) {
+       Put(b.file_areas, 2 * kFileArea, Text(4, "Misc"));
+       b.file_areas[2 * kFileArea + 150] = 1;
+     },
+     "FileCFG.Dat\t3\t602\tbytes 134 .. 203\tnever read\tnull"},
+};
+
+constexpr char kLossFilter[] =
+    ".losses[] | [.file, .record, .offset, .field, .what, (.kept.field // null)] | "
+    "map(tostring) | join(\"\\t\")";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines = LinesOf(text);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The loss rows of the text report: every line after the heading and the column
+// line that begins with the file's name.
+std::vector<std::string> TextRows(const std::string& report) {
+  std::vector<std::string> rows;
+  for (const std::string& line : LinesOf(report))
+    if (line.starts_with("  ") && !line.starts_with("  FILE")) rows.push_back(line);
+  return rows;
+}
+
+class InspectorLossOfEachKind : public testing::TestWithParam<LossCase> {};
+
+TEST_P(InspectorLossOfEachKind, IsTheOneLineOfTheReport) {
+  ScratchDir dir;
+  BoardBytes board;
+  GetParam().change(board);
+  board.WriteInto(dir.path());
+
+  RunResult text = Inspect(dir.path(), {"--losses"});
+  EXPECT_EQ(text.exit_status, 1) << text.errors;
+  EXPECT_TRUE(text.output.starts_with(
+      "Losses converting the board in .: 1 value that Config.Bbs and Varnolek.Ctl cannot hold "
+      "whole\n"))
+      << text.output;
+  EXPECT_EQ(TextRows(text.output).size(), 1u) << text.output;
+
+  RunResult json = Inspect(dir.path(), {"--losses", "--json"});
+  EXPECT_EQ(json.exit_status, 1) << json.errors;
+  EXPECT_EQ(Jq(dir, json.output, kLossFilter), GetParam().loss + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorLossOfEachKind, testing::ValuesIn(kLossCases),
+                         [](const auto& info) { return info.param.name; });
+
+// Every kind of loss at once, each in its own place: one line for each, and each
+// line's text says the same as its JSON.
+TEST(InspectorLosses, EveryKindOnOneBoardGivesOneLineEach) {
+  ScratchDir dir;
+  BoardBytes board;
+  std::vector<std::string> expected;
+  for (const LossCase& loss : kLossCases) {
+    loss.change(board);
+    expected.push_back(loss.loss);
+  }
+  board.WriteInto(dir.path());
+
+  RunResult json = Inspect(dir.path(), {"--losses", "--json"});
+  EXPECT_EQ(json.exit_status, 1) << json.errors;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Lines(Jq(dir, json.output, kLossFilter)), expected);
+
+  RunResult text = Inspect(dir.path(), {"--losses"});
+  std::vector<std::string> rows = TextRows(text.output);
+  ASSERT_EQ(rows.size(), std::size(kLossCases)) << text.output;
+  // A row of each column, as the text report shows one loss.
+  EXPECT_NE(text.output.find("  TarvaCFG.Dat         13  Text13"), std::string::npos)
+      << text.output;
+  EXPECT_NE(text.output.find("[55] \"" + std::string(55, 'n') + "\"  Text8 [40] \"" +
+                             std::string(40, 'n') + "\"\n"),
+            std::string::npos)
+      << text.output;
+}
+
+// Boards where nothing is lost, and boards that cannot be looked at: the output,
+// what goes to standard error, and the status.
+struct LossesOutcome {
+  std::string name;
+  std::vector<std::string> absent;                           // of the four input files
+  std::vector<std::pair<std::string, std::string>> renamed;  // from, to
+  std::vector<std::string> arguments;
+  int status;
+  std::string output;
+  std::string errors;
+};
+
+const std::string kNothingLost = "Nothing is lost converting the board in .\n";
+
+const LossesOutcome kLossesOutcomes[] = {
+    {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost, ""},
+    {"NamesInCapitals",
+     {},
+     {{"TarvaCFG.Dat", "TARVACFG.DAT"}, {"EventCFG.Dat", "eventcfg.dat"}},
+     {"--losses"},
+     0,
+     kNothingLost,
+     ""},
+    {"OtherDirectory",
+     {},
+     {},
+     {"--losses", "board"},
+     0,
+     "Nothing is lost converting the board in board\n",
+     ""},
+    {"EventsAndFileAreasMissing",
+     {"EventCFG.Dat", "FileCFG.Dat"},
+     {},
+     {"--losses"},
+     0,
+     kNothingLost + "EventCFG.Dat is not there: its part is skipped, as the run skips it\n" +
+         "FileCFG.Dat is not there: its part is skipped, as the run skips it\n",
+     ""},
+    {"GeneralSettingsMissing",
+     {"TarvaCFG.Dat"},
+     {},
+     {"--losses"},
+     2,
+     "",
+     "revertor-inspect: ./TarvaCFG.Dat: No such file or directory; the run converts nothing "
+     "without it\n"},
+    {"MessageAreasMissing",
+     {"MsgCFG.Dat"},
+     {},
+     {"--losses"},
+     2,
+     "",
+     "revertor-inspect: ./MsgCFG.Dat: No such file or directory; the run converts nothing "
+     "without it\n"},
+};
+
+class InspectorLossesOutcome : public testing::TestWithParam<LossesOutcome> {};
+
+TEST_P(InspectorLossesOutcome, StatusOutputAndErrors) {
+  ScratchDir dir;
+  const LossesOutcome& c = GetParam();
+  fs::path board = c.arguments.size() > 1 ? dir / c.arguments[1] : dir.path();
+  fs::create_directories(board);
+  BoardBytes().WriteInto(board);
+  for (const std::string& name : c.absent) fs::remove(board / name);
+  for (const auto& [from, to] : c.renamed) fs::rename(board / from, board / to);
+
+  RunResult run = Inspect(dir.path(), c.arguments);
+  EXPECT_EQ(run.exit_status, c.status);
+  EXPECT_EQ(run.output, c.output);
+  EXPECT_EQ(run.errors, c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorLossesOutcome, testing::ValuesIn(kLossesOutcomes),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(InspectorLosses, InputThatIsADirectoryCannotBeRead) {
+  ScratchDir dir;
+  BoardBytes().WriteInto(dir.path());
+  fs::remove(dir / "FileCFG.Dat");
+  fs::create_directory(dir / "FileCFG.Dat");
+  RunResult run = Inspect(dir.path(), {"--losses"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.errors, "revertor-inspect: ./FileCFG.Dat: is a directory\n");
+  EXPECT_EQ(run.output, "");
+}
+
+// Two Config.Bbs records, B made from A by `change`, and what --diff finds:
+// offset, entry and name of each field that differs, as jq writes them.
+struct DiffCase {
+  std::string name;
+  std::function<void(Bytes&)> change;
+  int status;
+  std::string differences;
+};
+
+const DiffCase kDiffCases[] = {
+    {"Equal", [](Bytes&) {}, 0, ""},
+    {"OneWordOneTextOneMessageArea",
+     [](Bytes& b) {
+       b[0] = 77;                                // Word0
+       Put(b, 8, Text(15, "Another Board !"));   // Text8
+       Put(b, 1911 + 2 * 39, Text(5, "Chess"));  // entry 3's Name
+     },
+     1, "0\tnull\tWord0\n8\tnull\tText8\n1989\t3\tName\n"},
+    // A byte after a text's characters is in no field's value, but the files differ.
+    {"OnlyAfterATextsCharacters", [](Bytes& b) { b[8 + 70] = 1; }, 1, ""},
+};
+
+class InspectorDiff : public testing::TestWithParam<DiffCase> {};
+
+TEST_P(InspectorDiff, ListsTheFieldsThatDiffer) {
+  ScratchDir dir;
+  std::ifstream sample(kSample / "expected" / "Config.BBs", std::ios::binary);
+  Bytes a((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(a.size(), fixture::kLegacyConfigSize);
+  Bytes b = a;
+  GetParam().change(b);
+  fs::create_directory(dir / "new");
+  dir.Write("Config.BBs", a);
+  dir.Write("new/Config.BBs", b);
+
+  RunResult text = Inspect(dir.path(), {"--diff", "Config.BBs", "new/Config.BBs"});
+  EXPECT_EQ(text.exit_status, GetParam().status) << text.errors;
+  std::size_t count = LinesOf(GetParam().differences).size();
+  std::string heading = "Config.BBs and new/Config.BBs: legacy configuration record (Config.Bbs), ";
+  heading += count == 0 ? "no field differs" : std::to_string(count) + " fields differ";
+  EXPECT_TRUE(text.output.starts_with(heading + "\n")) << text.output;
+
+  RunResult json = Inspect(dir.path(), {"--json", "--diff", "Config.BBs", "new/Config.BBs"});
+  EXPECT_EQ(json.exit_status, GetParam().status);
+  EXPECT_EQ(Jq(dir, json.output,
+               ".differences[] | [.offset, .entry, .name] | map(tostring) | join(\"\\t\")"),
+            GetParam().differences);
+  EXPECT_EQ(Jq(dir, json.output, ".same"), GetParam().status == 0 ? "true\n" : "false\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorDiff, testing::ValuesIn(kDiffCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(InspectorDiffText, EachDifferenceIsOneRowWithBothValues) {
+  ScratchDir dir;
+  Bytes a(fixture::kLegacyConfigSize, 0);
+  Bytes b = a;
+  Put(b, 1911 + 2 * 39, Text(5, "Chess"));
+  dir.Write("a.bbs", a);
+  dir.Write("b.bbs", b);
+  RunResult run = Inspect(dir.path(), {"--diff", "a.bbs", "b.bbs"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.output,
+            "a.bbs and b.bbs: legacy configuration record (Config.Bbs), 1 field differs\n"
+            "  OFFSET  HEX     #  FIELD  A       B\n"
+            "    1989  0x07C5  3  Name   [0] \"\"  [5] \"Chess\"\n");
+}
+
+struct DiffTrouble {
+  std::string name;
+  std::string a;
+  std::string b;
+  std::string errors;
+};
+
+const DiffTrouble kDiffTroubles[] = {
+    {"DifferentKinds", "Config.BBs", "EventCFG.Dat",
+     "revertor-inspect: Config.BBs is Config.Bbs (legacy configuration record) but EventCFG.Dat "
+     "is EventCFG.Dat (events): files of different kinds are not compared\n"},
+    {"SecondMissing", "EventCFG.Dat", "old/EventCFG.Dat",
+     "revertor-inspect: old/EventCFG.Dat: No such file or directory\n"},
+};
+
+class InspectorDiffTrouble : public testing::TestWithParam<DiffTrouble> {};
+
+TEST_P(InspectorDiffTrouble, EndsWithTwoAndSaysWhich) {
+  ScratchDir dir;
+  dir.Write("Config.BBs", Bytes(fixture::kLegacyConfigSize, 0));
+  dir.Write("EventCFG.Dat", Bytes(570, 0));
+  RunResult run = Inspect(dir.path(), {"--diff", GetParam().a, GetParam().b});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.errors, GetParam().errors);
+  EXPECT_EQ(run.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorDiffTrouble, testing::ValuesIn(kDiffTroubles),
+                         [](const auto& info) { return info.param.name; });
+
+// Each of the five kinds of the sample board as JSON: one document, of the kind,
+// whose fields say what the text listing says.
+struct JsonCase {
+  std::string file;  // in the sample board
+  std::string filter;
+  std::string expected;
+};
+
+const JsonCase kJsonCases[] = {
+    {"expected/Config.BBs",
+     ".files[0].sections[0].fields[] | select(.name == \"ConnectText986\") | .value | "
+     "[.length, .text, .hex] | map(tostring) | join(\" \")",
+     "12 CONNECT 4800 434f4e4e4543542034383030\n"},
+    {"TarvaCFG.Dat",
+     ".files[0].sections[0].fields[] | select(.name == \"Time1299\") | [.offset, .to, "
+     ".value.seconds, .value.reading] | map(tostring) | join(\" \")",
+     "1299 TimeText562 82800 23:00:00\n"},
+    {"MsgCFG.Dat", ".files[0] | [.kind, .size, (.sections[0].entries | length)] | join(\" \")",
+     "MsgCFG.Dat 29600 200\n"},
+    {"EventCFG.Dat",
+     ".files[0].sections[0].entries[0].fields[] | select(.name == \"EventDate\") | "
+     ".value.reading",
+     "null\n"},
+    {"FileCFG.Dat",
+     ".files[0].sections[0].entries[0].fields[] | select(.name == \"ListedNumber\") | .value | "
+     "type",
+     "number\n"},
+};
+
+class InspectorJson : public testing::TestWithParam<JsonCase> {};
+
+TEST_P(InspectorJson, IsOneDocumentOfTheFilesFields) {
+  ScratchDir dir;
+  RunResult run = Inspect(kSample, {"--json", GetParam().file});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(Jq(dir, run.output, GetParam().filter), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorJson, testing::ValuesIn(kJsonCases), [](const auto& info) {
+  std::string name = fs::path(info.param.file).stem().string();
+  name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
+  return name;
+});
+
+TEST(InspectorJsonReports, LossesAndDiffOfTheSampleBoardParse) {
+  ScratchDir dir;
+  RunResult losses = Inspect(kSample, {"--json", "--losses"});
+  EXPECT_EQ(losses.exit_status, 1) << losses.errors;
+  EXPECT_EQ(Jq(dir, losses.output, ".files | map(.kind) | join(\" \")"),
+            "TarvaCFG.Dat MsgCFG.Dat EventCFG.Dat FileCFG.Dat\n");
+  RunResult diff = Inspect(kSample, {"--json", "--diff", "TarvaCFG.Dat", "TarvaCFG.Dat"});
+  EXPECT_EQ(diff.exit_status, 0) << diff.errors;
+  EXPECT_EQ(Jq(dir, diff.output, "[.same, (.differences | length)] | map(tostring) | join(\" \")"),
+            "true 0\n");
+}
+
+// Random bytes in every kind of file, of full size and of a random length, give
+// documents that parse: every text is valid UTF-8 and escaped whatever its bytes.
+TEST(InspectorJsonReports, RandomFilesGiveDocumentsThatParse) {
+  std::mt19937 random(20261222);
+  auto bytes_of = [&](std::size_t size) {
+    Bytes bytes(size);
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+    return bytes;
+  };
+  for (int trial = 0; trial < 3; ++trial) {
+    SCOPED_TRACE(trial);
+    ScratchDir dir;
+    BoardBytes board;
+    board.general = bytes_of(trial == 0 ? board.general.size() : random() % 3000);
+    board.message_areas = bytes_of(trial == 0 ? board.message_areas.size() : random() % 40000);
+    board.events = bytes_of(trial == 0 ? board.events.size() : random() % 1000);
+    board.file_areas = bytes_of(trial == 0 ? board.file_areas.size() : random() % 60000);
+    board.WriteInto(dir.path());
+    dir.Write("Config.BBs", bytes_of(fixture::kLegacyConfigSize));
+
+    RunResult listing = Inspect(dir.path(), {"--json", "TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat",
+                                             "FileCFG.Dat", "Config.BBs"});
+    EXPECT_EQ(listing.exit_status, 0) << listing.errors;
+    EXPECT_EQ(Jq(dir, listing.output, ".files | length"), "5\n");
+    RunResult losses = Inspect(dir.path(), {"--json", "--losses"});
+    EXPECT_EQ(losses.exit_status, 1) << losses.errors;
+    EXPECT_EQ(Jq(dir, losses.output, ".losses | length > 0"), "true\n");
+    RunResult diff = Inspect(dir.path(), {"--json", "--diff", "Config.BBs", "Config.BBs"});
+    EXPECT_EQ(Jq(dir, diff.output, ".same"), "true\n");
+  }
+}
+
+// A message area whose name is code page 437: "Café ÄÖ ░▒█" and a bell.
+const Bytes kCodePageName = {12, 'C', 'a', 'f', 0x82, ' ', 0x8E, 0x99, ' ', 0xB0, 0xB1, 0xDB, 0x07};
+
+struct LocaleCase {
+  std::string name;
+  std::string lang;
+  std::string shown;
+};
+
+const LocaleCase kLocaleCases[] = {
+    {"Utf8", "LANG=C.UTF-8",
+     "[12] \"Caf\xC3\xA9 \xC3\x84\xC3\x96 \xE2\x96\x91\xE2\x96\x92\xE2\x96\x88\\x07\""},
+    {"Ascii", "LANG=C", "[12] \"Caf\\x82 \\x8E\\x99 \\xB0\\xB1\\xDB\\x07\""},
+};
+
+class InspectorCodePage437 : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(InspectorCodePage437, TextIsShownAsTheLocaleAllows) {
+  ScratchDir dir;
+  BoardBytes board;
+  Put(board.message_areas, 0, kCodePageName);
+  board.WriteInto(dir.path());
+
+  RunResult run = Inspect(dir.path(), {"MsgCFG.Dat"}, {GetParam().lang, "LC_ALL=", "LC_CTYPE="});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_NE(run.output.find("       1       0  " + GetParam().shown + "  0 0 0 0"),
+            std::string::npos)
+      << run.output;
+
+  // JSON decodes the characters in every locale, and gives their bytes.
+  RunResult json = Inspect(dir.path(), {"--json", "MsgCFG.Dat"}, {GetParam().lang, "LC_ALL="});
+  EXPECT_EQ(Jq(dir, json.output,
+               ".files[0].sections[0].entries[0].fields[0].value | [.length, .text, .hex, .read] "
+               "| map(tostring) | join(\" \")"),
+            "12 Caf\xC3\xA9 \xC3\x84\xC3\x96 \xE2\x96\x91\xE2\x96\x92\xE2\x96\x88\x07 "
+            "43616682208e9920b0b1db07 null\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorCodePage437, testing::ValuesIn(kLocaleCases),
+                         [](const auto& info) { return info.param.name; });
+
+// An input file told by its name is listed at any length as the run reads it: the
+// listing is that of the file cut or padded with zeros to its kind's size, with a
+// note under the heading.
+struct LengthCase {
+  std::string name;
+  std::string file;
+  std::size_t full_size;
+  std::size_t size;
+  std::string note;
+};
+
+const LengthCase kLengthCases[] = {
+    {"ShortGeneralSettings", "TarvaCFG.Dat", 2084, 1000,
+     "note: 1084 bytes fewer than the 2084 of a whole TarvaCFG.Dat; the run reads them as zeros"},
+    {"GeneralSettingsOfConfigSize", "TarvaCFG.Dat", 2084, 9711,
+     "note: 7627 bytes more than the 2084 of a whole TarvaCFG.Dat; the run does not read them"},
+    {"EventsOneByteLongInCapitals", "EVENTCFG.DAT", 570, 571,
+     "note: 1 byte more than the 570 of a whole EventCFG.Dat; the run does not read it"},
+    {"EmptyFileAreas", "FileCFG.Dat", 46800, 0,
+     "note: 46800 bytes fewer than the 46800 of a whole FileCFG.Dat; the run reads them as zeros"},
+};
+
+class InspectorInputLength : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(InspectorInputLength, IsListedAsTheRunReadsIt) {
+  const LengthCase& c = GetParam();
+  std::mt19937 random(static_cast<unsigned>(c.size));
+  Bytes bytes(c.size);
+  for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random() % 32);
+  Bytes as_read = bytes;
+  as_read.resize(c.full_size, 0);
+  ScratchDir dir;
+  fs::create_directory(dir / "whole");
+  dir.Write(c.file, bytes);
+  dir.Write("whole/" + c.file, as_read);
+
+  RunResult run = Inspect(dir.path(), {c.file});
+  RunResult whole = Inspect(dir / "whole", {c.file});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  std::string listing = run.output.substr(run.output.find("\n\n"));
+  EXPECT_EQ(LinesOf(run.output).at(1), c.note);
+  EXPECT_NE(LinesOf(run.output).at(0).find(", " + std::to_string(c.size) + " bytes"),
+            std::string::npos);
+  EXPECT_EQ(listing, whole.output.substr(whole.output.find("\n\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorInputLength, testing::ValuesIn(kLengthCases),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
