@@ -193,13 +193,14 @@ TEST(InspectorLosses, EveryKindOnOneBoardGivesOneLineEach) {
   RunResult text = Inspect(dir.path(), {"--losses"});
   std::vector<std::string> rows = TextRows(text.output);
   ASSERT_EQ(rows.size(), std::size(kLossCases)) << text.output;
-  // A row of each column, as the text report shows one loss.
-  EXPECT_NE(text.output.find("  TarvaCFG.Dat         13  Text13"), std::string::npos)
-      << text.output;
-  EXPECT_NE(text.output.find("[55] \"" + std::string(55, 'n') + "\"  Text8 [40] \"" +
-                             std::string(40, 'n') + "\"\n"),
-            std::string::npos)
-      << text.output;
+  // The columns of one row: file, record (none), offset, field, loss, input, kept.
+  auto text13 = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
+    return row.starts_with("  TarvaCFG.Dat         13  Text13  ");
+  });
+  ASSERT_NE(text13, rows.end()) << text.output;
+  EXPECT_NE(text13->find("  cut to 40 characters  "), std::string::npos) << *text13;
+  EXPECT_NE(text13->find("  [55] \"" + std::string(55, 'n') + "\"  "), std::string::npos);
+  EXPECT_TRUE(text13->ends_with("  Text8 [40] \"" + std::string(40, 'n') + "\"")) << *text13;
 }
 
 // Boards where nothing is lost, and boards that cannot be looked at: the output,
