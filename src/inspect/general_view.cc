@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "convert/general_settings.h"
+#include "convert/input_records.h"
 #include "convert/legacy_layout.h"
 #include "inspect/aligned_rows.h"
 #include "inspect/field_text.h"
-#include "runtime/run_buffers.h"
 #include "support/little_endian.h"
 
 namespace {
