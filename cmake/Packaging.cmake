@@ -70,8 +70,33 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # ---- The Windows ZIP -------------------------------------------------------------
+# The two programs in one folder with a README for Windows users and the manual
+# pages as plain text, rendered by man on the build machine.
 if(WIN32)
+  find_program(MAN_PROGRAM man REQUIRED)
+  set(windows_texts)
+  foreach(page revertor revertor-inspect)
+    set(text ${PROJECT_BINARY_DIR}/windows/${page}.txt)
+    add_custom_command(OUTPUT ${text}
+                       COMMAND ${CMAKE_COMMAND} -DMAN=${MAN_PROGRAM}
+                               -DPAGE=${PROJECT_SOURCE_DIR}/man/${page}.1 -DOUTPUT=${text}
+                               -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
+                       DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1
+                               ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake VERBATIM)
+    list(APPEND windows_texts ${text})
+  endforeach()
+  set(readme ${PROJECT_BINARY_DIR}/windows/README.txt)
+  add_custom_command(OUTPUT ${readme}
+                     COMMAND ${CMAKE_COMMAND} -DTEXT=${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+                             -DOUTPUT=${readme} -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
+                     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+                             ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake VERBATIM)
+  list(APPEND windows_texts ${readme})
+  add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
+  install(FILES ${windows_texts} DESTINATION .)
+
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME revertor-${PROJECT_VERSION}-win64)
 endif()
 
 include(CPack)

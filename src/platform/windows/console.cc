@@ -1,11 +1,14 @@
-// The Windows console, drawn with the same ECMA-48 sequences as a terminal: output
-// is switched to virtual terminal processing (ENABLE_VIRTUAL_TERMINAL_PROCESSING)
-// for the run. Typed keys are not echoed (ENABLE_ECHO_INPUT off); both modes are
-// given back, and the attributes reset, on every way out.
+// The Windows console. Where it processes virtual terminal sequences
+// (ENABLE_VIRTUAL_TERMINAL_PROCESSING, Windows 10 and later) the screen is drawn with
+// the same ECMA-48 sequences as a terminal. A console that takes the mode but shows
+// the sequences as text, as older consoles and Wine's do, is drawn through the
+// console functions instead (cursor position, fills, text attributes), with the same
+// result on the screen. Typed keys are not echoed (ENABLE_ECHO_INPUT off); the modes
+// and the colours are given back on every way out.
 //
-// When standard output is no console (a pipe or a file), or the console cannot
-// process the sequences, there is no screen: each non-empty text becomes one plain
-// line ending in a line feed, exactly as on every other host.
+// When standard output is no console (a pipe or a file), there is no screen: each
+// non-empty text becomes one plain line ending in a line feed, exactly as on every
+// other host.
 #include "platform/console.h"
 
 #include <windows.h>
@@ -16,33 +19,66 @@
 namespace {
 
 constexpr char kResetAttributes[] = "\x1b[0m";
+// Saves the cursor (DECSC): no effect on the screen where sequences are processed,
+// two characters of text where they are not.
+constexpr char kProbe[] =
+    "\x1b"
+    "7";
+
+enum class Drawing { kNone, kSequences, kConsoleFunctions };
 
 HANDLE output = INVALID_HANDLE_VALUE;
 HANDLE keyboard = INVALID_HANDLE_VALUE;
-bool screen = false;
+Drawing drawing = Drawing::kNone;
 int columns = 80;
 int rows = 25;
+SMALL_RECT window{};  // the visible part of the screen buffer
 
-// The console's modes before the run, restored on every way out; the handler of the
-// console's control events may do that from its own thread.
+// The console's modes and colours before the run, given back on every way out; the
+// handler of the console's control events may do that from its own thread.
 DWORD saved_output_mode = 0;
 DWORD saved_keyboard_mode = 0;
+WORD saved_attributes = 0;
 volatile LONG output_mode_taken = 0;
 volatile LONG keyboard_mode_taken = 0;
 volatile LONG attributes_changed = 0;
 
-// Cursor moves and clears wait here for the text that follows them.
+// Cursor moves and clears wait for the text that follows them: as sequences, or as
+// the move and the clear that the console functions make.
 std::string held_sequences;
+bool move_held = false;
+COORD held_position{};
+bool clear_held = false;
+WORD attributes = 0;  // the current colours, for the console functions
+
+DosError LastError() { return DosErrorOf(static_cast<int>(GetLastError()), DosOperation::kWrite); }
 
 DosError WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD count = 0;
     if (!WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr))
-      return DosErrorOf(static_cast<int>(GetLastError()), DosOperation::kWrite);
+      return LastError();
     if (count == 0) return kDosDiskWriteError;
     bytes.remove_prefix(count);
   }
   return kDosOk;
+}
+
+// Whether the console processes the sequences: the probe leaves the cursor where it
+// was. Where it does not, the two characters it wrote are blanked again.
+bool ProcessesSequences() {
+  CONSOLE_SCREEN_BUFFER_INFO before, after;
+  if (!GetConsoleScreenBufferInfo(output, &before)) return false;
+  DWORD count;
+  if (!WriteFile(output, kProbe, sizeof kProbe - 1, &count, nullptr)) return false;
+  if (!GetConsoleScreenBufferInfo(output, &after)) return false;
+  bool processed = after.dwCursorPosition.X == before.dwCursorPosition.X &&
+                   after.dwCursorPosition.Y == before.dwCursorPosition.Y;
+  if (!processed) {
+    FillConsoleOutputCharacterA(output, ' ', sizeof kProbe - 1, before.dwCursorPosition, &count);
+    SetConsoleCursorPosition(output, before.dwCursorPosition);
+  }
+  return processed;
 }
 
 void TakeKeyboard() {
@@ -56,8 +92,12 @@ void TakeKeyboard() {
 // between repeats the action (harmless) rather than skipping it.
 void GiveBackConsole() {
   if (attributes_changed) {
-    DWORD count;
-    WriteFile(output, kResetAttributes, sizeof kResetAttributes - 1, &count, nullptr);
+    if (drawing == Drawing::kSequences) {
+      DWORD count;
+      WriteFile(output, kResetAttributes, sizeof kResetAttributes - 1, &count, nullptr);
+    } else {
+      SetConsoleTextAttribute(output, saved_attributes);
+    }
     attributes_changed = 0;
   }
   if (output_mode_taken) {
@@ -87,56 +127,112 @@ DosError Send(std::string_view bytes) {
   return WriteAll(out);
 }
 
-DosError WriteSgr(int parameter) {
-  if (!screen) return kDosOk;
+// The held move and clear, through the console functions.
+DosError ApplyHeld() {
+  if (move_held) {
+    move_held = false;
+    if (!SetConsoleCursorPosition(output, held_position)) return LastError();
+  }
+  if (clear_held) {
+    clear_held = false;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(output, &info)) return LastError();
+    DWORD cells = static_cast<DWORD>(window.Right - info.dwCursorPosition.X + 1);
+    DWORD count;
+    if (!FillConsoleOutputCharacterA(output, ' ', cells, info.dwCursorPosition, &count) ||
+        !FillConsoleOutputAttribute(output, attributes, cells, info.dwCursorPosition, &count))
+      return LastError();
+  }
+  return kDosOk;
+}
+
+DosError SetColour(std::uint8_t colour, bool background, int normal_base, int bright_base) {
+  if (drawing == Drawing::kNone) return kDosOk;
   attributes_changed = 1;
-  return Send("\x1b[" + std::to_string(parameter) + "m");
+  if (drawing == Drawing::kSequences)
+    return Send("\x1b[" + std::to_string(SgrOf(colour, normal_base, bright_base)) + "m");
+  // The console's attributes number the colours as DOS does.
+  WORD mask = background ? 0xF0 : 0x0F;
+  WORD bits = static_cast<WORD>((colour & 0x0F) << (background ? 4 : 0));
+  attributes = static_cast<WORD>((attributes & ~mask) | bits);
+  return SetConsoleTextAttribute(output, attributes) ? kDosOk : LastError();
+}
+
+DosError ClearWithConsoleFunctions() {
+  DWORD width = static_cast<DWORD>(columns);
+  DWORD count;
+  for (SHORT y = window.Top; y <= window.Bottom; ++y) {
+    COORD start{window.Left, y};
+    if (!FillConsoleOutputCharacterA(output, ' ', width, start, &count) ||
+        !FillConsoleOutputAttribute(output, attributes, width, start, &count))
+      return LastError();
+  }
+  move_held = clear_held = false;
+  return SetConsoleCursorPosition(output, COORD{window.Left, window.Top}) ? kDosOk : LastError();
 }
 
 }  // namespace
 
 void ConsoleOpen() {
   output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (!GetConsoleMode(output, &saved_output_mode)) return;
-  DWORD drawing = saved_output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-  if (!SetConsoleMode(output, drawing)) return;
-  output_mode_taken = 1;
-  screen = true;
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (GetConsoleScreenBufferInfo(output, &info)) {
-    int width = info.srWindow.Right - info.srWindow.Left + 1;
-    int height = info.srWindow.Bottom - info.srWindow.Top + 1;
-    if (width > 0 && height > 0) {
-      columns = width;
-      rows = height;
-    }
+  if (!GetConsoleMode(output, &saved_output_mode) || !GetConsoleScreenBufferInfo(output, &info))
+    return;
+  window = info.srWindow;
+  columns = window.Right - window.Left + 1;
+  rows = window.Bottom - window.Top + 1;
+  saved_attributes = attributes = info.wAttributes;
+  DWORD sequences =
+      saved_output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+  if (SetConsoleMode(output, sequences)) {
+    output_mode_taken = 1;
+    drawing = ProcessesSequences() ? Drawing::kSequences : Drawing::kConsoleFunctions;
+  } else {
+    drawing = Drawing::kConsoleFunctions;
   }
-  // The run owns the screen from here on, so every way out resets the attributes.
+  // The run owns the screen from here on, so every way out gives the colours back.
   attributes_changed = 1;
   TakeKeyboard();
 }
 
-bool ConsoleIsScreen() { return screen; }
+bool ConsoleIsScreen() { return drawing != Drawing::kNone; }
 
-DosError ConsoleClear() { return screen ? Send("\x1b[H\x1b[2J") : kDosOk; }
+DosError ConsoleClear() {
+  if (drawing == Drawing::kSequences) return Send("\x1b[H\x1b[2J");
+  if (drawing == Drawing::kConsoleFunctions) return ClearWithConsoleFunctions();
+  return kDosOk;
+}
 
 void ConsoleGoTo(std::uint8_t column, std::uint8_t row) {
-  if (!screen || column < 1 || column > columns || row < 1 || row > rows) return;
-  held_sequences += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  if (drawing == Drawing::kNone || column < 1 || column > columns || row < 1 || row > rows) return;
+  if (drawing == Drawing::kSequences) {
+    held_sequences += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    return;
+  }
+  // A clear held from before the move would clear the row it was asked for.
+  if (clear_held) (void)ApplyHeld();
+  move_held = true;
+  held_position =
+      COORD{static_cast<SHORT>(window.Left + column - 1), static_cast<SHORT>(window.Top + row - 1)};
 }
 
 void ConsoleClearToEndOfRow() {
-  if (screen) held_sequences += "\x1b[K";
+  if (drawing == Drawing::kSequences) held_sequences += "\x1b[K";
+  if (drawing == Drawing::kConsoleFunctions) clear_held = true;
 }
 
 DosError ConsoleWrite(std::string_view text) {
-  if (screen) return Send(text);
+  if (drawing == Drawing::kSequences) return Send(text);
+  if (drawing == Drawing::kConsoleFunctions) {
+    if (DosError error = ApplyHeld()) return error;
+    return WriteAll(text);
+  }
   return text.empty() ? kDosOk : WriteAll(std::string(text) + "\n");
 }
 
-DosError ConsoleSetForeground(std::uint8_t colour) { return WriteSgr(SgrOf(colour, 30, 90)); }
+DosError ConsoleSetForeground(std::uint8_t colour) { return SetColour(colour, false, 30, 90); }
 
-DosError ConsoleSetBackground(std::uint8_t colour) { return WriteSgr(SgrOf(colour, 40, 100)); }
+DosError ConsoleSetBackground(std::uint8_t colour) { return SetColour(colour, true, 40, 100); }
 
 void ConsoleDiscardTypedKeys() {
   if (keyboard_mode_taken) FlushConsoleInputBuffer(keyboard);
@@ -144,6 +240,7 @@ void ConsoleDiscardTypedKeys() {
 
 void ConsoleClose() {
   if (!held_sequences.empty()) (void)Send("");
+  if (drawing == Drawing::kConsoleFunctions) (void)ApplyHeld();
   GiveBackConsole();
 }
 

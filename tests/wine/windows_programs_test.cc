@@ -1,0 +1,240 @@
+// The Windows build of the programs, run under Wine beside the Linux build: on the
+// same board, revertor.exe ends with the same status, writes the same products byte
+// for byte and the same plain transcript; on a terminal it draws the same screen;
+// revertor-inspect.exe lists the same fields.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "harness/board_fixture.h"
+#include "harness/directory_state.h"
+#include "harness/pty_screen.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+#include "harness/trial_board.h"
+#include "run_texts.h"
+
+namespace {
+
+const std::filesystem::path kWindowsRevertor = REVERTOR_WINDOWS_PROGRAMS "/revertor.exe";
+const std::filesystem::path kWindowsInspect = REVERTOR_WINDOWS_PROGRAMS "/revertor-inspect.exe";
+const std::filesystem::path kSampleBoard = REVERTOR_SAMPLE_DIR;
+
+// Wine quiet, installing nothing, in its own prefix in the build tree (made by the
+// tests' fixture before any of them runs).
+const std::vector<std::string> kWineEnvironment = {
+    "WINEPREFIX=" REVERTOR_WINE_PREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="};
+
+RunResult RunUnderWine(const std::filesystem::path& program, const std::filesystem::path& directory,
+                       std::vector<std::string> arguments = {}) {
+  RunOptions options;
+  options.wrapper = {"wine"};
+  options.environment = kWineEnvironment;
+  options.arguments = std::move(arguments);
+  return RunProgram(program, directory, options);
+}
+
+// What a directory holds, as far as both hosts can be asked to agree: each entry's
+// kind and bytes (modes and times belong to the host).
+std::map<std::string, std::string> ContentsOf(const std::filesystem::path& directory) {
+  std::map<std::string, std::string> contents;
+  for (const auto& [name, entry] : StateOf(directory))
+    contents[name] = entry.kind + ":" + entry.content;
+  return contents;
+}
+
+void CopySampleBoard(const ScratchDir& dir) {
+  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+    std::filesystem::copy_file(kSampleBoard / input, dir / input);
+}
+
+void MakeReadOnly(const std::filesystem::path& file) {
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0) << file;
+}
+
+// A board, laid out the same way in the directory of each build's run.
+struct BoardCase {
+  const char* name;
+  std::function<void(const ScratchDir&)> lay_out;
+  int exit_status;
+  std::vector<std::string> written;  // the products the run leaves new or changed
+};
+
+const BoardCase kBoardCases[] = {
+    {"ExampleSampleBoard", CopySampleBoard, 0, {"Config.BBs", "Varnolek.Ctl"}},
+    {"FixtureSampleBoard",
+     [](const ScratchDir& dir) { fixture::WriteBoard(dir.path(), fixture::SampleBoard()); },
+     0,
+     {"Config.BBs", "Varnolek.Ctl"}},
+    {"TrialBoardOverEarlierProducts",
+     [](const ScratchDir& dir) { trial::WriteBoard(dir.path()); },
+     0,
+     {"Config.BBs", "Varnolek.Ctl"}},
+    {"EmptyInputs",
+     [](const ScratchDir& dir) {
+       for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+         dir.Write(input, "");
+     },
+     0,
+     {"Config.BBs", "Varnolek.Ctl"}},
+    {"NamesInOtherCase",
+     [](const ScratchDir& dir) {
+       fixture::WriteBoard(dir.path(), fixture::SampleBoard());
+       for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"}) {
+         std::string lower = input;
+         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         std::filesystem::rename(dir / input, dir / lower);
+       }
+     },
+     0,
+     {"Config.BBs", "Varnolek.Ctl"}},
+    // The presence table: the two aborts and the two go-ons.
+    {"NoInputAtAll", [](const ScratchDir&) {}, 0, {}},
+    {"OnlyGeneralSettings", [](const ScratchDir& dir) { dir.Write("TarvaCFG.Dat", ""); }, 0, {}},
+    {"NoEventsNorFileAreas",
+     [](const ScratchDir& dir) {
+       CopySampleBoard(dir);
+       std::filesystem::remove(dir / "EventCFG.Dat");
+       std::filesystem::remove(dir / "FileCFG.Dat");
+     },
+     0,
+     {"Config.BBs"}},
+    {"NoFileAreas",
+     [](const ScratchDir& dir) {
+       CopySampleBoard(dir);
+       std::filesystem::remove(dir / "FileCFG.Dat");
+     },
+     0,
+     {"Config.BBs"}},
+    // Files the run may not open or replace.
+    {"MessageAreasADirectory",
+     [](const ScratchDir& dir) {
+       dir.Write("TarvaCFG.Dat", "");
+       std::filesystem::create_directory(dir / "MsgCFG.Dat");
+     },
+     5,
+     {}},
+    {"ReadOnlyGeneralSettings",
+     [](const ScratchDir& dir) {
+       CopySampleBoard(dir);
+       MakeReadOnly(dir / "TarvaCFG.Dat");
+     },
+     5,
+     {}},
+    // Every reader runs and the control file is written; the old Config.BBs stays.
+    {"ReadOnlyConfigBbs",
+     [](const ScratchDir& dir) {
+       CopySampleBoard(dir);
+       dir.Write("Config.BBs", "the earlier run's record");
+       MakeReadOnly(dir / "Config.BBs");
+     },
+     5,
+     {"Varnolek.Ctl"}},
+};
+
+class WindowsBuild : public testing::TestWithParam<BoardCase> {};
+
+TEST_P(WindowsBuild, EndsWritesAndReportsAsTheLinuxBuild) {
+  const BoardCase& c = GetParam();
+  ScratchDir linux_dir, windows_dir;
+  c.lay_out(linux_dir);
+  c.lay_out(windows_dir);
+  DirectoryState before = StateOf(windows_dir.path());
+
+  RunResult linux_run = RunRevertor(linux_dir.path());
+  RunResult windows_run = RunUnderWine(kWindowsRevertor, windows_dir.path());
+
+  EXPECT_EQ(linux_run.exit_status, c.exit_status) << linux_run.output;
+  EXPECT_EQ(windows_run.exit_status, c.exit_status) << windows_run.output << windows_run.errors;
+  EXPECT_EQ(windows_run.output, linux_run.output);
+  EXPECT_EQ(ContentsOf(windows_dir.path()), ContentsOf(linux_dir.path()));
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(windows_dir.path()), c.written), "");
+  for (const std::string& product : c.written)
+    EXPECT_TRUE(windows_dir.Has(product)) << product << " was not written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, WindowsBuild, testing::ValuesIn(kBoardCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowsInspector, ListsTheSampleConfigBbsAsTheLinuxBuild) {
+  ScratchDir dir;
+  std::filesystem::copy_file(kSampleBoard / "expected" / "Config.BBs", dir / "Config.BBs");
+
+  RunOptions arguments;
+  arguments.arguments = {"Config.BBs"};
+  RunResult linux_run = RunProgram(REVERTOR_INSPECT, dir.path(), arguments);
+  RunResult windows_run = RunUnderWine(kWindowsInspect, dir.path(), {"Config.BBs"});
+
+  ASSERT_EQ(linux_run.exit_status, 0) << linux_run.errors;
+  EXPECT_EQ(windows_run.exit_status, 0) << windows_run.errors;
+  EXPECT_FALSE(windows_run.output.empty());
+  EXPECT_EQ(windows_run.output, linux_run.output);
+}
+
+PtyOptions WineOnTerminal() {
+  PtyOptions options;
+  options.command = {"wine", kWindowsRevertor.string()};
+  options.environment = kWineEnvironment;
+  return options;
+}
+
+// The console of the Windows build draws with the same sequences; Wine passes them
+// on to the terminal it runs on.
+TEST(WindowsScreen, ShowsTheBannerEachStatusOnRow24AndEndsOnRow25) {
+  ScratchDir dir;
+  CopySampleBoard(dir);
+  PtyRun run = RunOnTerminal(dir.path(), WineOnTerminal());
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  TerminalScreen screen(run.raw);
+  EXPECT_EQ(screen.Row(20), RowWith(2, kBannerText));
+  EXPECT_EQ(screen.Row(21), RowWith(12, kCreditText));
+  EXPECT_EQ(screen.Row(24), RowWith(1, ""));
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.CursorRow(), 25);
+  // Wine's console draws each change of its own: a cleared row is shown blank for a
+  // moment before the text comes. Each status follows the one before it whole, with
+  // nothing left of a longer one.
+  std::vector<std::string> shown;
+  for (const std::string& state : RowHistory(run.raw, 24))
+    if (state != RowWith(1, "")) shown.push_back(state);
+  std::vector<std::string> expected;
+  for (const std::string& status : {kReadingGeneral, kReadingMessages, kReadingEvents,
+                                    kReadingFileAreas, kWritingControlFile, kWritingConfig})
+    expected.push_back(RowWith(2, status));
+  EXPECT_EQ(shown, expected);
+  // Bright white; Wine's console shows black, its own default, as the terminal's.
+  EXPECT_EQ(screen.CellAt(2, 20).foreground.index, 15);
+}
+
+}  // namespace
+
+namespace {
+
+// Wine turns Ctrl-C typed on its terminal into the console's control event.
+TEST(WindowsBreak, CtrlCShowsAfterTheNextStatusAndEndsWith255) {
+  ScratchDir dir;
+  dir.Write("TarvaCFG.Dat", "");
+  dir.Write("MsgCFG.Dat", "");
+  PtyOptions options = WineOnTerminal();
+  options.actions = {{kReadingGeneral, "\x03", 0, 0.1}};
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.signal_number, 0);
+  EXPECT_EQ(run.exit_status, 255);
+  EXPECT_EQ(run.raw.find("Runtime error"), std::string::npos);
+  TerminalScreen screen(run.raw);
+  EXPECT_EQ(screen.Row(24), RowWith(2, kReadingMessages + "^C"));
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.CursorRow(), 25);
+  EXPECT_TRUE(dir.Entries() == std::vector<std::string>({"MsgCFG.Dat", "TarvaCFG.Dat"}));
+}
+
+}  // namespace
