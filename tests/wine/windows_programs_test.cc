@@ -66,8 +66,8 @@ struct BoardCase {
 
 const BoardCase kBoardCases[] = {
     {"ExampleSampleBoard", CopySampleBoard, 0, {"Config.BBs", "Varnolek.Ctl"}},
-    {"FixtureSampleBoard",
-     [](const ScratchDir& dir) { fixture::WriteBoard(dir.path(), fixture::SampleBoard()); },
+    {"FixtureEveryFieldBoard",
+     [](const ScratchDir& dir) { fixture::WriteBoard(dir.path(), fixture::EveryFieldBoard()); },
      0,
      {"Config.BBs", "Varnolek.Ctl"}},
     {"TrialBoardOverEarlierProducts",
@@ -83,7 +83,7 @@ const BoardCase kBoardCases[] = {
      {"Config.BBs", "Varnolek.Ctl"}},
     {"NamesInOtherCase",
      [](const ScratchDir& dir) {
-       fixture::WriteBoard(dir.path(), fixture::SampleBoard());
+       fixture::WriteBoard(dir.path(), fixture::EveryFieldBoard());
        for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"}) {
          std::string lower = input;
          for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
