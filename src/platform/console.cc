@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -41,26 +42,53 @@ volatile sig_atomic_t drawing = 0;
 char held_sequences[64];
 std::size_t held_length = 0;
 
-// Holds off the job-control handlers (which give the terminal back and draw the
-// screen again) while the console changes what it has drawn or the terminal's
-// settings, and SIGTTOU as well for the latter, so a run that has just been put in
-// the background is not stopped by it.
-class SignalsHeld {
+// SIGTTOU waits while the run changes the terminal's settings, so a run that has
+// just been put in the background is not stopped by it.
+class TerminalStopsHeld {
  public:
-  explicit SignalsHeld(bool terminal_settings = false) {
+  TerminalStopsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    sigaddset(&held, SIGTSTP);
-    sigaddset(&held, SIGCONT);
-    if (terminal_settings) sigaddset(&held, SIGTTOU);
+    sigaddset(&held, SIGTTOU);
     sigprocmask(SIG_BLOCK, &held, &previous_);
   }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  ~TerminalStopsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  TerminalStopsHeld(const TerminalStopsHeld&) = delete;
+  TerminalStopsHeld& operator=(const TerminalStopsHeld&) = delete;
 
  private:
   sigset_t previous_;
+};
+
+// Set while a console call changes what is drawn. A run continued in the meantime
+// does not draw from the signal handler, over a half-made change, but leaves the
+// redraw to the end of that call; this costs no system call per console call.
+volatile sig_atomic_t console_busy = 0;
+volatile sig_atomic_t redraw_wanted = 0;
+
+void Redraw();
+
+class ConsoleBusy {
+ public:
+  ConsoleBusy() {
+    console_busy = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
+  ~ConsoleBusy() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    console_busy = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    while (redraw_wanted) {
+      console_busy = 1;
+      redraw_wanted = 0;
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      Redraw();
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      console_busy = 0;
+    }
+  }
+  ConsoleBusy(const ConsoleBusy&) = delete;
+  ConsoleBusy& operator=(const ConsoleBusy&) = delete;
 };
 
 DosError WriteAll(std::string_view bytes) {
@@ -82,11 +110,11 @@ bool InForeground(int terminal) { return tcgetpgrp(terminal) == getpgrp(); }
 // give back are taken the first time only, so taking the keyboard again after a stop
 // that did not give it back (SIGSTOP) keeps the settings from before the run.
 void TakeKeyboard() {
-  SignalsHeld held(true);
   if (!InForeground(kKeyboard)) return;
   if (!settings_taken && tcgetattr(kKeyboard, &saved_settings) != 0) return;
   struct termios quiet = saved_settings;
   quiet.c_lflag &= ~(ECHO | ECHONL);
+  TerminalStopsHeld held;
   if (tcsetattr(kKeyboard, TCSANOW, &quiet) == 0) settings_taken = 1;
 }
 
@@ -94,15 +122,26 @@ void TakeKeyboard() {
 // in between repeats the action (harmless) rather than skipping it. Settings taken
 // by a run that is no longer in the foreground are left as the shell has them.
 void GiveBackTerminal() {
-  SignalsHeld held(true);
   if (attributes_changed) {
     (void)!write(kOutput, kResetAttributes, sizeof kResetAttributes - 1);
     attributes_changed = 0;
   }
   if (settings_taken) {
-    if (InForeground(kKeyboard)) tcsetattr(kKeyboard, TCSANOW, &saved_settings);
+    if (InForeground(kKeyboard)) {
+      TerminalStopsHeld held;
+      tcsetattr(kKeyboard, TCSANOW, &saved_settings);
+    }
     settings_taken = 0;
   }
+}
+
+// Draws the remembered screen again, if the run still draws and is in the
+// foreground; a run in the background leaves the screen to the shell.
+void Redraw() {
+  if (!drawing || !InForeground(kOutput)) return;
+  std::string_view redraw = RedrawSequence();
+  attributes_changed = 1;
+  (void)!write(kOutput, redraw.data(), redraw.size());
 }
 
 // SGR parameter of a DOS colour: 0 to 7 are the normal colours in DOS order
@@ -144,7 +183,7 @@ void Hold(std::string_view sequence) {
 
 DosError WriteSgr(int parameter, void (*remember)(int)) {
   if (!screen) return kDosOk;
-  SignalsHeld held;
+  ConsoleBusy busy;
   remember(parameter);
   attributes_changed = 1;
   char sequence[16];
@@ -180,14 +219,14 @@ bool ConsoleIsScreen() { return screen; }
 
 DosError ConsoleClear() {
   if (!screen) return kDosOk;
-  SignalsHeld held;
+  ConsoleBusy busy;
   RememberClear();
   return Send("\x1b[H\x1b[2J");
 }
 
 void ConsoleGoTo(std::uint8_t column, std::uint8_t row) {
   if (!screen || column < 1 || column > columns || row < 1 || row > rows) return;
-  SignalsHeld held;
+  ConsoleBusy busy;
   RememberGoTo(column, row);
   char sequence[16];
   int length =
@@ -197,14 +236,14 @@ void ConsoleGoTo(std::uint8_t column, std::uint8_t row) {
 
 void ConsoleClearToEndOfRow() {
   if (!screen) return;
-  SignalsHeld held;
+  ConsoleBusy busy;
   RememberClearToEndOfRow();
   Hold("\x1b[K");
 }
 
 DosError ConsoleWrite(std::string_view text) {
   if (!screen) return text.empty() ? kDosOk : WriteJoined(text, "\n");
-  SignalsHeld held;
+  ConsoleBusy busy;
   RememberText(text);
   return Send(text);
 }
@@ -218,13 +257,16 @@ DosError ConsoleSetBackground(std::uint8_t colour) {
 }
 
 void ConsoleDiscardTypedKeys() {
-  SignalsHeld held(true);
-  if (settings_taken && InForeground(kKeyboard)) tcflush(kKeyboard, TCIFLUSH);
+  if (!settings_taken || !InForeground(kKeyboard)) return;
+  TerminalStopsHeld held;
+  tcflush(kKeyboard, TCIFLUSH);
 }
 
 void ConsoleClose() {
-  SignalsHeld held;
-  if (held_length > 0) (void)Send("");
+  {
+    ConsoleBusy busy;
+    if (held_length > 0) (void)Send("");
+  }
   ConsoleRestore();
 }
 
@@ -238,7 +280,8 @@ void ConsoleSuspend() { GiveBackTerminal(); }
 void ConsoleResume() {
   if (!drawing || !InForeground(kOutput)) return;
   TakeKeyboard();
-  std::string_view redraw = RedrawSequence();
-  attributes_changed = 1;
-  (void)!write(kOutput, redraw.data(), redraw.size());
+  if (console_busy)
+    redraw_wanted = 1;
+  else
+    Redraw();
 }

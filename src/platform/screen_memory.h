@@ -7,8 +7,8 @@
 // are kept as their SGR parameters, 0 standing for the terminal's default.
 //
 // All of it is fixed-size state, and RedrawSequence composes into a fixed buffer
-// without allocating, so a signal handler may call it while the recording calls are
-// held off.
+// without allocating, so a signal handler may call it when no recording call is
+// under way.
 #pragma once
 
 #include <string_view>
