@@ -1,0 +1,15 @@
+#include "platform/character_set.h"
+
+#include <windows.h>
+
+bool HostCharacterSetIsUtf8() { return GetConsoleOutputCP() == CP_UTF8; }
+
+std::string HostUtf8OfCodePage437(std::uint8_t byte) {
+  char in = static_cast<char>(byte);
+  wchar_t wide[2];
+  int count = MultiByteToWideChar(437, 0, &in, 1, wide, 2);
+  if (count <= 0) return "";
+  char out[8];
+  int size = WideCharToMultiByte(CP_UTF8, 0, wide, count, out, sizeof out, nullptr, nullptr);
+  return size > 0 ? std::string(out, static_cast<std::size_t>(size)) : "";
+}
