@@ -463,11 +463,17 @@ TEST(InspectorJsonReports, RandomFilesGiveDocumentsThatParse) {
     board.file_areas = bytes_of(trial == 0 ? board.file_areas.size() : random() % 60000);
     board.WriteInto(dir.path());
     dir.Write("Config.BBs", bytes_of(fixture::kLegacyConfigSize));
+    // A copy under a name that is not UTF-8, told by its size.
+    dir.Write("old\xFF.bbs", bytes_of(fixture::kLegacyConfigSize));
 
     RunResult listing = Inspect(dir.path(), {"--json", "TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat",
-                                             "FileCFG.Dat", "Config.BBs"});
+                                             "FileCFG.Dat", "Config.BBs", "old\xFF.bbs"});
     EXPECT_EQ(listing.exit_status, 0) << listing.errors;
-    EXPECT_EQ(Jq(dir, listing.output, ".files | length"), "5\n");
+    EXPECT_EQ(Jq(dir, listing.output, ".files | map(.kind) | join(\" \")"),
+              "TarvaCFG.Dat MsgCFG.Dat EventCFG.Dat FileCFG.Dat Config.Bbs Config.Bbs\n");
+    EXPECT_EQ(Jq(dir, listing.output, ".files[5].file"), "old\xEF\xBF\xBD.bbs\n");
+    // jq itself would take the stray byte; the document must not hold it.
+    EXPECT_EQ(listing.output.find('\xFF'), std::string::npos);
     RunResult losses = Inspect(dir.path(), {"--json", "--losses"});
     EXPECT_EQ(losses.exit_status, 1) << losses.errors;
     EXPECT_EQ(Jq(dir, losses.output, ".losses | length > 0"), "true\n");

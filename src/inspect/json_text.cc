@@ -12,19 +12,48 @@ std::string Escaped(unsigned char c) {
   return text;
 }
 
+// The length of the UTF-8 sequence that starts `text`, or 0 when it is not one
+// (a stray continuation byte, a cut or overlong sequence, a surrogate).
+std::size_t SequenceLength(std::string_view text) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  std::size_t length = byte(0) < 0x80   ? 1
+                       : byte(0) < 0xC2 ? 0
+                       : byte(0) < 0xE0 ? 2
+                       : byte(0) < 0xF0 ? 3
+                       : byte(0) < 0xF5 ? 4
+                                        : 0;
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  if (length == 3 && byte(0) == 0xE0 && byte(1) < 0xA0) return 0;
+  if (length == 3 && byte(0) == 0xED && byte(1) >= 0xA0) return 0;
+  if (length == 4 && byte(0) == 0xF0 && byte(1) < 0x90) return 0;
+  if (length == 4 && byte(0) == 0xF4 && byte(1) >= 0x90) return 0;
+  return length;
+}
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
   std::string json = "\"";
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  for (std::size_t i = 0; i < text.size();) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = SequenceLength(text.substr(i));
+    if (length == 0) {
+      // A file name need not be UTF-8; what is not becomes U+FFFD.
+      json += kReplacement;
+      ++i;
+    } else if (byte == '"' || byte == '\\') {
       json += '\\';
-      json += c;
+      json += text[i++];
     } else if (byte < 0x20 || byte == 0x7F) {
       json += Escaped(byte);
+      ++i;
     } else {
-      json += c;
+      json.append(text.substr(i, length));
+      i += length;
     }
   }
   return json + "\"";
@@ -39,7 +68,7 @@ std::string JsonCodePage437(std::span<const std::uint8_t> bytes) {
     }
     std::string utf8 = Utf8OfCodePage437(byte);
     // Without a converter the character is replaced, so the string stays UTF-8.
-    text += utf8.empty() ? "\xEF\xBF\xBD" : utf8;
+    text += utf8.empty() ? kReplacement : utf8;
   }
   return JsonString(text);
 }
