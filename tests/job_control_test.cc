@@ -65,7 +65,8 @@ TEST_P(JobControl, StopGivesTheTerminalBackAndTheRunGoesOnInTheForegroundOrBackg
 
   PtyOptions options;
   options.command = c.shell;
-  options.environment = {"PS1=" + kPrompt, "HISTFILE=/dev/null"};
+  // No start-up file of the user's: ENV for dash, --norc for bash.
+  options.environment = {"PS1=" + kPrompt, "HISTFILE=/dev/null", "ENV="};
   options.timeout_seconds = 20;
   options.actions = {{kPrompt, settings_to("before") + "'" REVERTOR_BINARY "'\r"},
                      {kReadingGeneral, kCtrlZ, 0, 0.1},
