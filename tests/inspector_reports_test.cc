@@ -86,6 +86,11 @@ const LossCase kLossCases[] = {
     {"GeneralLengthByteAboveItsCapacity",
      [](BoardBytes& b) { Put(b.general, 155, Text(200, std::string(40, 'p'))); },
      "TarvaCFG.Dat\tnull\t155\tText155\tlength byte above the field's capacity of 40\tText150"},
+    // Text1236 has room for 58 characters before Text1295, Text705 for 60: a length
+    // byte of 59 reads one character of the next field into the legacy text.
+    {"GeneralTextReachingIntoTheNextField",
+     [](BoardBytes& b) { Put(b.general, 1236, Text(59, std::string(58, 'm'))); },
+     "TarvaCFG.Dat\tnull\t1236\tText1236\tlength byte above the field's capacity of 58\tText705"},
     {"GeneralBytesNeverRead", [](BoardBytes& b) { b.general[2000] = 7; },
      "TarvaCFG.Dat\tnull\t1566\tbytes 1566 .. 2083\tnever read\tnull"},
     {"MessageAreaNameCutTo16",

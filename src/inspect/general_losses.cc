@@ -39,8 +39,8 @@ void GeneralSettingsLosses(std::span<const std::uint8_t> general, LossList& loss
     std::size_t length = GetByte(general, r.source);
     std::size_t room = SourceTextRoom(r);
     accounted.Add(r.source + 1, std::min(length, room));
-    if (length <= stored) continue;
     bool overfull = length > room;
+    if (!overfull && length <= stored) continue;
     losses.Add({0, r.source, SourceFieldName(r),
                 overfull ? "length byte above the field's capacity of " + std::to_string(room)
                          : "cut to " + std::to_string(stored) + " characters",
