@@ -122,6 +122,9 @@ TEST_P(ExampleListing, InspectorListsTheFileAsCheckedIn) {
 
   RunOptions options;
   options.arguments = {name};
+  // The listings are made in the C locale, as tools/regenerate-sample makes them, so
+  // code page 437 text in them reads the same whatever the locale of the test.
+  options.environment = {"LC_ALL=C"};
   RunResult run = RunProgram(REVERTOR_INSPECT, dir.path(), options);
 
   EXPECT_EQ(run.exit_status, 0) << run.errors;
