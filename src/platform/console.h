@@ -8,8 +8,9 @@
 // terminal's settings are given back, and its attributes reset, on every way out.
 //
 // When standard output is no terminal, TERM is unset or "dumb", or the window is
-// smaller than 80 x 25 when the console opens, there is no screen: each non-empty text written
-// becomes one plain line, with no escape sequences, so a log or a pipe gets a readable transcript.
+// smaller than 80 x 25 when the console opens, there is no screen: each non-empty
+// text written becomes one plain line, with no escape sequences, so a log or a pipe
+// gets a readable transcript.
 #pragma once
 
 #include <cstdint>

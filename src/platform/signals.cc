@@ -35,7 +35,7 @@ void Install(int signal_number, void (*handler)(int)) {
 }
 
 // Ctrl-Z: the terminal is given back, then the run stops as it would without this
-// handler, so the shell sees a job stopped by SIGTSTP. It goes on here when continued.
+// handler, so the shell sees a job stopped by SIGTSTP.
 void Stop(int) {
   int saved_errno = errno;
   ConsoleSuspend();
@@ -44,6 +44,7 @@ void Stop(int) {
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
+  // The run stops as the signal is let through, and goes on from here when continued.
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   sigprocmask(SIG_BLOCK, &stop, nullptr);
   Install(SIGTSTP, Stop);
