@@ -238,3 +238,28 @@ TEST(WindowsBreak, CtrlCShowsAfterTheNextStatusAndEndsWith255) {
 }
 
 }  // namespace
+
+namespace {
+
+// A console window smaller than the layout gets the plain transcript, one line per
+// text, as on every host.
+TEST(WindowsScreen, AWindowSmallerThanTheLayoutGetsThePlainTranscript) {
+  ScratchDir dir;
+  CopySampleBoard(dir);
+  PtyOptions options = WineOnTerminal();
+  options.columns = 70;
+  options.rows = 20;
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  TerminalScreen screen(run.raw, 70, 20);
+  const std::vector<std::string> lines = {kBannerText,         kCreditText,    kReadingGeneral,
+                                          kReadingMessages,    kReadingEvents, kReadingFileAreas,
+                                          kWritingControlFile, kWritingConfig};
+  for (std::size_t at = 0; at < lines.size(); ++at)
+    EXPECT_EQ(screen.Row(static_cast<int>(at) + 1), RowWith(1, lines[at], 70));
+}
+
+}  // namespace

@@ -6,9 +6,9 @@
 // result on the screen. Typed keys are not echoed (ENABLE_ECHO_INPUT off); the modes
 // and the colours are given back on every way out.
 //
-// When standard output is no console (a pipe or a file), there is no screen: each
-// non-empty text becomes one plain line ending in a line feed, exactly as on every
-// other host.
+// When standard output is no console (a pipe or a file), or the console's window is
+// smaller than 80 x 25, there is no screen: each non-empty text becomes one plain
+// line ending in a line feed, exactly as on every other host.
 #include "platform/console.h"
 
 #include <windows.h>
@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kLayoutColumns = 80;
+constexpr int kLayoutRows = 25;
 constexpr char kResetAttributes[] = "\x1b[0m";
 // Saves the cursor (DECSC): no effect on the screen where sequences are processed,
 // two characters of text where they are not.
@@ -181,6 +183,9 @@ void ConsoleOpen() {
   window = info.srWindow;
   columns = window.Right - window.Left + 1;
   rows = window.Bottom - window.Top + 1;
+  // Decided once, as on every host: a window smaller than the layout gets the plain
+  // transcript.
+  if (columns < kLayoutColumns || rows < kLayoutRows) return;
   saved_attributes = attributes = info.wAttributes;
   DWORD sequences =
       saved_output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
