@@ -119,21 +119,20 @@ INSTANTIATE_TEST_SUITE_P(DosFile, DosCreateOf, testing::ValuesIn(kCreateFailures
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A created file takes its name only once it is complete: until the close the old
-// content is what a reader sees, and afterwards nothing else is left.
+// content is what a reader sees, and no other name shows while it is written (the
+// new file has none yet); afterwards nothing else is left.
 TEST_F(DosFileIn, CreatedFileReplacesTheOldOneWhenClosed) {
   dir_.Write("Config.BBs", "old");
+  DirectoryState before = StateOf(dir_.path());
   DosFile file;
   ASSERT_EQ(DosCreate(file, "Config.BBs"), 0);
   ASSERT_EQ(DosWrite(file, BytesOf("new record")), 0);
   ASSERT_EQ(DosWriteText(file, "\r\ntext"), 0);
-  std::vector<std::uint8_t> old = dir_.Read("Config.BBs");
-  EXPECT_EQ(std::string(old.begin(), old.end()), "old");
-  DirectoryState before_close = StateOf(dir_.path());
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir_.path())), "");
   ASSERT_EQ(DosClose(file), 0);
   std::vector<std::uint8_t> now = dir_.Read("Config.BBs");
   EXPECT_EQ(std::string(now.begin(), now.end()), "new record\r\ntext");
-  DirectoryState after = StateOf(dir_.path());
-  EXPECT_EQ(after.size() + 1, before_close.size()) << "the temporary file is left behind";
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(dir_.path()), {"Config.BBs"}), "");
 }
 
 // A write that stores fewer bytes than asked, as on a full disk, is a disk write

@@ -1,25 +1,31 @@
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <new>
 
 #include "platform/dos_names.h"
+#include "platform/in_place_write.h"
+#include "platform/path_walk.h"
 
 namespace {
 
-// The temporary file being written, kept where a signal handler can reach it.
-char pending_temporary[PATH_MAX];
+// The temporary name being written, kept where a signal handler can reach it.
+int pending_directory = -1;
+char pending_name[NAME_MAX + 1];
 volatile sig_atomic_t temporary_pending = 0;
 
 // Termination signals would remove the temporary file; they wait while it is being
-// made or renamed, so the record of it always matches the disk.
+// named or renamed, so the record of it always matches the disk.
 class TerminationSignalsHeld {
  public:
   TerminationSignalsHeld() {
@@ -34,8 +40,9 @@ class TerminationSignalsHeld {
   sigset_t previous_;
 };
 
-void RecordTemporary(const std::string& path) {
-  std::memcpy(pending_temporary, path.c_str(), path.size() + 1);
+void RecordTemporary(int directory, const std::string& name) {
+  pending_directory = directory;
+  std::memcpy(pending_name, name.c_str(), name.size() + 1);
   temporary_pending = 1;
 }
 
@@ -45,43 +52,181 @@ bool IsReadOnly(const struct stat& info) {
   return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
 }
 
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// Kinds of file that the run does not open: a directory, and a FIFO or a socket,
+// which could make it wait for ever on a writer or a reader.
+bool IsRefusedKind(const struct stat& info) {
+  return S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
 }
 
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The error of a failed open or create of `path`. The host says ENOENT both for a
-// missing file and for a missing directory on the way to it; DOS tells them apart
-// as file not found (2) and path not found (3).
-DosError OpenErrorOf(int cause, const std::string& path) {
-  struct stat info;
-  if (cause == ENOENT && stat(DirectoryOf(path).c_str(), &info) != 0) return kDosPathNotFound;
-  return DosErrorOf(cause, DosOperation::kOpen);
-}
-
-// Creates the temporary file beside `target`; -1 with errno set when that is not
-// possible.
-int CreateTemporary(DosFile& file, const std::string& target) {
-  std::size_t slash = target.rfind('/');
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string pattern = DirectoryOf(target) + "/." + base + ".XXXXXX";
-  if (pattern.size() >= PATH_MAX) {
+// A temporary name beside the product `entry`: ".Config.BBs.k3Zq0A".
+bool TemporaryNameFor(const std::string& entry, std::string& name) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::size_t kRandomLetters = 6;
+  if (entry.size() + kRandomLetters + 2 > NAME_MAX) {
     errno = ENAMETOOLONG;
+    return false;
+  }
+  unsigned char noise[kRandomLetters];
+  if (getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
+    // The clock will do as well: a name that is taken is only tried again.
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    auto clock = static_cast<unsigned long>(now.tv_nsec);
+    for (unsigned char& n : noise) n = static_cast<unsigned char>(clock >>= 5);
+  }
+  name = "." + entry + ".";
+  for (unsigned char n : noise) name += kLetters[n % (sizeof kLetters - 1)];
+  return true;
+}
+
+constexpr int kNameAttempts = 100;
+
+// Creates a new file under a temporary name beside the product; -1 with errno set
+// when that is not possible.
+int CreateNamedTemporary(DosFile& file, mode_t mode) {
+  std::string name;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    if (!TemporaryNameFor(file.target_path, name)) return -1;
+    TerminationSignalsHeld held;
+    int handle = openat(file.directory, name.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (handle >= 0) {
+      RecordTemporary(file.directory, name);
+      file.temporary_path = name;
+      return handle;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// A file with no name is given one through its handle: with AT_EMPTY_PATH, which
+// older kernels allow only to root, or through /proc/self/fd.
+bool CanNameUnnamedFiles() { return geteuid() == 0 || access("/proc/self/fd", X_OK) == 0; }
+
+// Creates the new file beside the product: one with no name where the file system
+// makes them, so that a run killed outright leaves nothing behind, otherwise one
+// with a temporary name. -1 with errno set when neither can be made.
+int CreateReplacement(DosFile& file, mode_t mode) {
+  if (CanNameUnnamedFiles()) {
+    int handle = openat(file.directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (handle >= 0) {
+      file.unnamed = true;
+      return handle;
+    }
+  }
+  return CreateNamedTemporary(file, mode);
+}
+
+// Gives the complete, synced unnamed file a temporary name beside the product, just
+// before it is renamed over the product.
+DosError NameUnnamed(DosFile& file) {
+  char by_handle[32];
+  std::snprintf(by_handle, sizeof by_handle, "/proc/self/fd/%d", static_cast<int>(file.handle));
+  std::string name;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    if (!TemporaryNameFor(file.target_path, name)) return DosErrorOf(errno, DosOperation::kClose);
+    TerminationSignalsHeld held;
+    int linked = linkat(file.handle, "", file.directory, name.c_str(), AT_EMPTY_PATH);
+    if (linked != 0 && errno != EEXIST)
+      linked = linkat(AT_FDCWD, by_handle, file.directory, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked == 0) {
+      RecordTemporary(file.directory, name);
+      file.temporary_path = name;
+      file.unnamed = false;
+      return kDosOk;
+    }
+    if (errno != EEXIST) return DosErrorOf(errno, DosOperation::kClose);
+  }
+  return DosErrorOf(EEXIST, DosOperation::kClose);
+}
+
+// Gives the new file the old one's owner (when the run is root's) and permission
+// bits, each only where it differs, so that a file system whose owners and modes are
+// fixed by its mount (a FAT board drive) is never asked for a change it must refuse.
+DosError TakeOverOwnerAndMode(int handle, const struct stat& old) {
+  struct stat now;
+  if (fstat(handle, &now) != 0) return DosErrorOf(errno, DosOperation::kOpen);
+  if (geteuid() == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+    if (fchown(handle, old.st_uid, old.st_gid) != 0) return DosErrorOf(errno, DosOperation::kOpen);
+    // A change of owner clears the set-user-ID and set-group-ID bits.
+    if (fstat(handle, &now) != 0) return DosErrorOf(errno, DosOperation::kOpen);
+  }
+  if ((now.st_mode & 07777) != (old.st_mode & 07777) && fchmod(handle, old.st_mode & 07777) != 0)
+    return DosErrorOf(errno, DosOperation::kOpen);
+  return kDosOk;
+}
+
+void RemoveTemporary(DosFile& file) {
+  if (file.temporary_path.empty()) return;
+  TerminationSignalsHeld held;
+  unlinkat(file.directory, file.temporary_path.c_str(), 0);
+  ForgetTemporary();
+  file.temporary_path.clear();
+}
+
+// Whether a product whose new file could not be made (errno `cause`) is to be
+// written in place instead: the directory refuses new names, or, for a file that
+// exists, its file system makes none beside it (the process file system says
+// ENOENT).
+bool MayWriteInPlace(int cause, bool exists) {
+  return cause == EACCES || cause == EPERM || cause == EROFS || (exists && cause == ENOENT);
+}
+
+// Opens the entry that the walk found (or creates it, with O_CREAT in `flags`),
+// never through a link and never waiting on a FIFO, and makes sure that it is still
+// the entry that was checked; -1 with `error` set otherwise.
+int OpenWalked(const WalkedPath& walked, int flags, DosError& error) {
+  int handle = openat(walked.directory, walked.entry.c_str(),
+                      flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (handle < 0) {
+    error = DosErrorOf(errno, DosOperation::kOpen);
     return -1;
   }
-  TerminationSignalsHeld held;
-  int handle = mkostemp(pattern.data(), O_CLOEXEC);
-  if (handle < 0) return -1;
-  RecordTemporary(pattern);
-  file.temporary_path = pattern;
+  struct stat info;
+  bool same = fstat(handle, &info) == 0 &&
+              (walked.exists ? IsSameEntry(walked, info) : !IsRefusedKind(info));
+  if (!same) {
+    close(handle);
+    error = kDosAccessDenied;
+    return -1;
+  }
+  fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
   return handle;
+}
+
+DosError CreateWalked(DosFile& file, const WalkedPath& walked) {
+  const struct stat& old = walked.info;
+  if (walked.exists) {
+    if (IsRefusedKind(old) || IsReadOnly(old)) return kDosAccessDenied;
+    if (faccessat(file.directory, file.target_path.c_str(), W_OK, AT_EACCESS) != 0)
+      return DosErrorOf(errno, DosOperation::kOpen);
+  }
+  bool replace = !walked.exists || (S_ISREG(old.st_mode) && old.st_nlink == 1);
+  if (replace) {
+    // A new product gets the usual permissions (0666 less the umask); a replacement
+    // is private until it has the old one's owner and mode.
+    file.handle = CreateReplacement(file, walked.exists ? 0600 : 0666);
+    if (file.handle >= 0) {
+      // A refused change of mode or owner ends the creation and the run (5 for EPERM):
+      // a product that other users, or the board's own account, could no longer read
+      // or write does not take the old one's place; the old one stays.
+      DosError error = walked.exists ? TakeOverOwnerAndMode(file.handle, old) : kDosOk;
+      if (error) {
+        close(file.handle);
+        file.handle = -1;
+        RemoveTemporary(file);
+      }
+      return error;
+    }
+    if (!MayWriteInPlace(errno, walked.exists)) return DosErrorOf(errno, DosOperation::kOpen);
+  }
+  DosError error = kDosOk;
+  file.handle = OpenWalked(walked, O_WRONLY | (walked.exists ? 0 : O_CREAT | O_EXCL), error);
+  if (file.handle < 0) return error;
+  struct stat info;
+  file.in_place = fstat(file.handle, &info) == 0 && S_ISREG(info.st_mode);
+  return kDosOk;
 }
 
 DosError FlushText(DosFile& file) {
@@ -91,76 +236,61 @@ DosError FlushText(DosFile& file) {
                   std::span(reinterpret_cast<const std::uint8_t*>(file.text_buffer.data()), held));
 }
 
-void RemoveTemporary(DosFile& file) {
-  if (file.temporary_path.empty()) return;
-  TerminationSignalsHeld held;
-  unlink(file.temporary_path.c_str());
-  ForgetTemporary();
-  file.temporary_path.clear();
+// Makes the rename last through a crash, as far as the file system can say.
+void SyncDirectory(int directory) {
+  int handle = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  (void)!fsync(handle);
+  close(handle);
 }
 
-// Whether a product whose temporary file could not be made (errno `cause`) is to be
-// written in place instead: the directory refuses new names, or, for a file that
-// exists, its file system makes none beside it (the process file system says
-// ENOENT).
-bool MayWriteInPlace(int cause, bool exists) {
-  return cause == EACCES || cause == EPERM || cause == EROFS || (exists && cause == ENOENT);
+DosError RenameOverProduct(DosFile& file) {
+  DosError error = kDosOk;
+  {
+    TerminationSignalsHeld held;
+    if (renameat(file.directory, file.temporary_path.c_str(), file.directory,
+                 file.target_path.c_str()) != 0) {
+      error = DosErrorOf(errno, DosOperation::kClose);
+      unlinkat(file.directory, file.temporary_path.c_str(), 0);
+    }
+    ForgetTemporary();
+    file.temporary_path.clear();
+  }
+  // The directory's sync is not looked at: by now the product is complete, synced
+  // and named, so ending the run could neither keep the old file nor improve the new
+  // one, and what a crash can still do is bring the old file back whole. A directory
+  // that may be written but not read, and a file system that does not sync
+  // directories, fail here for reasons that say nothing about the product.
+  if (!error) SyncDirectory(file.directory);
+  return error;
 }
 
 }  // namespace
 
 DosError DosOpen(DosFile& file, std::string_view name) {
   file = DosFile{};
-  std::string path = HostNameOf(name);
-  int handle = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (handle < 0) return OpenErrorOf(errno, path);
-  struct stat info;
-  int cause = fstat(handle, &info) != 0 ? errno : IsReadOnly(info) ? EACCES : 0;
-  if (cause != 0) {
-    close(handle);
-    return DosErrorOf(cause, DosOperation::kOpen);
-  }
-  file.handle = handle;
-  file.target_path = path;
-  return kDosOk;
+  WalkedPath walked;
+  if (DosError error = WalkPath(HostNameOf(name), walked)) return error;
+  DosError error = !walked.exists                                          ? kDosFileNotFound
+                   : IsRefusedKind(walked.info) || IsReadOnly(walked.info) ? kDosAccessDenied
+                                                                           : kDosOk;
+  if (!error) file.handle = OpenWalked(walked, O_RDWR, error);
+  close(walked.directory);
+  return error;
 }
 
 DosError DosCreate(DosFile& file, std::string_view name) {
   file = DosFile{};
-  std::string path = HostNameOf(name);
-  struct stat info;
-  bool exists = stat(path.c_str(), &info) == 0;
-  struct stat link_info;
-  bool dangling_link = !exists && lstat(path.c_str(), &link_info) == 0;
-
-  // A symbolic link survives: the file it names is the one replaced.
-  std::string target = path;
-  if (exists) {
-    if (S_ISDIR(info.st_mode) || IsReadOnly(info)) return kDosAccessDenied;
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-      return DosErrorOf(errno, DosOperation::kOpen);
-    if (char* resolved = realpath(path.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
+  WalkedPath walked;
+  if (DosError error = WalkPath(HostNameOf(name), walked)) return error;
+  file.directory = walked.directory;
+  file.target_path = walked.entry;
+  DosError error = CreateWalked(file, walked);
+  if (error) {
+    close(file.directory);
+    file.directory = -1;
   }
-
-  bool replace = !dangling_link && (!exists || (S_ISREG(info.st_mode) && info.st_nlink == 1));
-  int handle = -1;
-  if (replace) {
-    handle = CreateTemporary(file, target);
-    if (handle < 0 && !MayWriteInPlace(errno, exists)) return OpenErrorOf(errno, target);
-  }
-  if (handle >= 0) {
-    fchmod(handle, exists ? info.st_mode & 07777 : NewFileMode());
-    if (exists && geteuid() == 0) (void)!fchown(handle, info.st_uid, info.st_gid);
-  } else {
-    handle = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (handle < 0) return OpenErrorOf(errno, target);
-  }
-  file.handle = handle;
-  file.target_path = target;
-  return kDosOk;
+  return error;
 }
 
 DosError DosRead(DosFile& file, std::span<std::uint8_t> into) {
@@ -176,6 +306,14 @@ DosError DosRead(DosFile& file, std::span<std::uint8_t> into) {
 }
 
 DosError DosWrite(DosFile& file, std::span<const std::uint8_t> bytes) {
+  if (file.in_place) {
+    try {
+      file.held.insert(file.held.end(), bytes.begin(), bytes.end());
+    } catch (const std::bad_alloc&) {
+      return kDosOutOfMemory;
+    }
+    return kDosOk;
+  }
   std::size_t stored = 0;
   while (stored < bytes.size()) {
     ssize_t count = write(file.handle, bytes.data() + stored, bytes.size() - stored);
@@ -202,35 +340,28 @@ DosError DosWriteText(DosFile& file, std::string_view text) {
 
 DosError DosClose(DosFile& file) {
   DosError error = file.text_held > 0 ? FlushText(file) : kDosOk;
-  bool created = !file.temporary_path.empty();
-  if (!error && created && fsync(file.handle) != 0) error = DosErrorOf(errno, DosOperation::kWrite);
+  bool replacing = file.unnamed || !file.temporary_path.empty();
+  if (!error && file.in_place) error = RewriteInPlace(file.handle, file.held);
+  if (!error && replacing && fsync(file.handle) != 0)
+    error = DosErrorOf(errno, DosOperation::kWrite);
+  if (!error && file.unnamed) error = NameUnnamed(file);
   if (close(file.handle) != 0 && !error) error = DosErrorOf(errno, DosOperation::kClose);
   file.handle = -1;
-  if (!created) return error;
-  if (error) {
-    RemoveTemporary(file);
-    return error;
+  file.held = {};
+  if (replacing) {
+    if (error)
+      RemoveTemporary(file);
+    else
+      error = RenameOverProduct(file);
   }
-  TerminationSignalsHeld held;
-  if (rename(file.temporary_path.c_str(), file.target_path.c_str()) != 0) {
-    error = DosErrorOf(errno, DosOperation::kClose);
-    unlink(file.temporary_path.c_str());
-  }
-  ForgetTemporary();
-  file.temporary_path.clear();
-  if (!error) {
-    int directory = open(DirectoryOf(file.target_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-      fsync(directory);
-      close(directory);
-    }
-  }
+  if (file.directory >= 0) close(file.directory);
+  file.directory = -1;
   return error;
 }
 
 void AbandonCreatedFiles() {
   if (temporary_pending) {
-    unlink(pending_temporary);
+    unlinkat(pending_directory, pending_name, 0);
     temporary_pending = 0;
   }
 }

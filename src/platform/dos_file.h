@@ -5,13 +5,18 @@
 //
 // DOS's read-only attribute is a file whose owner has no write permission here; such
 // a file is read-only for every user, root included, so opening or replacing it
-// fails with 5 (access denied) as it would on DOS.
+// fails with 5 (access denied) as it would on DOS. So does a name that leads to a
+// directory, a FIFO or a socket: the run never waits on one. A symbolic link is
+// followed only under the rule against links planted by another user (path_walk.h
+// on POSIX hosts).
 //
 // A file that is created replaces the old one only once it is complete: it is
-// written under a temporary name beside it, flushed to disk and renamed over the
-// name when it is closed, so a failed run never leaves a cut-off product behind. A
-// name with other hard links, a name that is not a plain file, and a directory where
-// no temporary file can be made are written in place instead.
+// written into a new file beside it that has no name yet (where the host cannot
+// make one, under a temporary name), flushed to disk, named and renamed over the
+// name when it is closed, so a failed or killed run never leaves a cut-off product
+// or a stray file behind. A name with other hard links and a directory where no new
+// file can be made are written in place instead, all at once at the close (see
+// in_place_write.h); a device such as /dev/null is written as a stream.
 #pragma once
 
 #include <array>
@@ -20,14 +25,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_errors.h"
 
 struct DosFile {
   std::intptr_t handle = -1;   // the host's: a file descriptor, or a Windows HANDLE
-  std::string target_path;     // the name that the finished file has
-  std::string temporary_path;  // where it is written until it is closed; empty in place
-  std::size_t text_held = 0;   // characters waiting in text_buffer
+  int directory = -1;          // a created file's directory, where the host holds one
+  std::string target_path;     // the finished file's name (in `directory` if held)
+  std::string temporary_path;  // its temporary name while it has one
+  bool unnamed = false;        // written into a file that has no name yet
+  bool in_place = false;       // an old file rewritten at the close from `held`
+  std::vector<std::uint8_t> held;
+  std::size_t text_held = 0;  // characters waiting in text_buffer
   std::array<char, 4096> text_buffer{};
 };
 
@@ -43,7 +53,8 @@ DosError DosCreate(DosFile& file, std::string_view name);
 DosError DosRead(DosFile& file, std::span<std::uint8_t> into);
 
 // Writes all of `bytes` at the current position; storing fewer is a disk write
-// error (101).
+// error (101). A file written in place keeps them until the close, which reports
+// the error instead.
 DosError DosWrite(DosFile& file, std::span<const std::uint8_t> bytes);
 
 // Writes text through the file's output buffer; the buffer goes to disk when it is
@@ -54,6 +65,7 @@ DosError DosWriteText(DosFile& file, std::string_view text);
 // its name. On failure a created file's old content stays as it was.
 DosError DosClose(DosFile& file);
 
-// Removes every temporary file of an unfinished creation. Safe to call from a
-// signal handler; the run calls it on every way out that is not a finished close.
+// Removes the temporary name of an unfinished creation (a file with no name yet goes
+// by itself). Safe to call from a signal handler; the run calls it on every way out
+// that is not a finished close.
 void AbandonCreatedFiles();

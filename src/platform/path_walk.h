@@ -1,0 +1,38 @@
+// Where a name of the run leads, found one component at a time, so that a symbolic
+// link planted by another user cannot send a read or a write somewhere else.
+//
+// Board directories are often writable by the board's own account or by door
+// programs, while the run may be started by root. A link there is followed only
+// when the running user owns it, when root owns it, or when the link's owner also
+// owns what the link leads to; a link that leads nowhere (dangling) only in the
+// first two cases. This is the rule the host applies to links in sticky directories
+// (fs.protected_symlinks), applied here to every directory. Every link on the way
+// is checked, also links within a link's target and in the directory part.
+//
+// Each component is opened relative to the directory already held, without
+// following links (O_PATH | O_NOFOLLOW), so nothing can be swapped in between the
+// check and the use; the caller opens the final entry the same way and compares it
+// with the one found here.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/dos_errors.h"
+
+struct WalkedPath {
+  int directory = -1;   // an O_PATH handle on the directory that holds the entry
+  std::string entry;    // the entry's name in that directory (never a link)
+  bool exists = false;  // false: no entry of that name yet
+  struct stat info {};  // the entry's status when it exists
+};
+
+// Follows `path` (relative to the current directory, or absolute) under the link
+// rule. On success `walked.directory` is open and the caller closes it. A link that
+// fails the rule gives access denied (5), a missing or non-directory component on
+// the way path not found (3), more than 40 links path not found as well.
+DosError WalkPath(const std::string& path, WalkedPath& walked);
+
+// Whether `opened` is the entry that `walked` found.
+bool IsSameEntry(const WalkedPath& walked, const struct stat& opened);
