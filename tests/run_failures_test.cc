@@ -17,10 +17,16 @@
 //     file's name, refuses every read and write at offset 0 with EIO, since nothing
 //     is mapped at address 0: device error 11 on a read (161), 10 on a write (160);
 //   - vanished: a symbolic link whose file does not exist matches the directory
-//     search but cannot be opened (2).
+//     search but cannot be opened (2);
+//   - a FIFO or a socket in the file's place, on which the run must not wait for a
+//     writer or a reader: it ends within a second of the file's step (5).
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <set>
@@ -39,35 +45,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files of the board in the order the run takes them, with each one's status text.
-struct Step {
-  std::string file;
-  std::string text;
-};
-
-const std::vector<Step> kSteps = {
-    {"TarvaCFG.Dat", kReadingGeneral},     {"MsgCFG.Dat", kReadingMessages},
-    {"EventCFG.Dat", kReadingEvents},      {"FileCFG.Dat", kReadingFileAreas},
-    {"Varnolek.Ctl", kWritingControlFile}, {"Config.BBs", kWritingConfig},
-};
-
-// The transcript of a run on the trial board up to the status text of `file`.
-std::vector<std::string> TextsUpTo(const std::string& file) {
-  std::vector<std::string> texts = {kBannerText, kCreditText};
-  for (const Step& step : kSteps) {
-    texts.push_back(step.text);
-    if (step.file == file) break;
-  }
-  return texts;
-}
-
 enum class Fault {
   kReadOnlyByMode,
   kDeniedToTheUser,
   kDirectory,
   kSizeLimit,
   kDeviceError,
-  kVanished
+  kVanished,
+  kFifo,
+  kSocket
 };
 
 struct FileFault {
@@ -86,32 +72,54 @@ const FileFault kFileFaults[] = {
     {"GeneralSettingsDirectory", "TarvaCFG.Dat", Fault::kDirectory, 5},
     {"GeneralSettingsDeviceError", "TarvaCFG.Dat", Fault::kDeviceError, 161},
     {"GeneralSettingsVanished", "TarvaCFG.Dat", Fault::kVanished, 2},
+    {"GeneralSettingsFifo", "TarvaCFG.Dat", Fault::kFifo, 5},
     {"MessageAreasDirectory", "MsgCFG.Dat", Fault::kDirectory, 5},
     {"MessageAreasDeviceError", "MsgCFG.Dat", Fault::kDeviceError, 161},
     {"MessageAreasVanished", "MsgCFG.Dat", Fault::kVanished, 2},
+    {"MessageAreasFifo", "MsgCFG.Dat", Fault::kFifo, 5},
+    {"MessageAreasSocket", "MsgCFG.Dat", Fault::kSocket, 5},
     {"EventsReadOnlyByMode", "EventCFG.Dat", Fault::kReadOnlyByMode, 5},
     {"EventsDirectory", "EventCFG.Dat", Fault::kDirectory, 5},
     {"EventsDeviceError", "EventCFG.Dat", Fault::kDeviceError, 161},
     {"EventsVanished", "EventCFG.Dat", Fault::kVanished, 2},
+    {"EventsFifo", "EventCFG.Dat", Fault::kFifo, 5},
     {"FileAreasDirectory", "FileCFG.Dat", Fault::kDirectory, 5},
     {"FileAreasDeviceError", "FileCFG.Dat", Fault::kDeviceError, 161},
     {"FileAreasVanished", "FileCFG.Dat", Fault::kVanished, 2},
+    {"FileAreasFifo", "FileCFG.Dat", Fault::kFifo, 5},
     {"ControlFileReadOnlyByMode", "Varnolek.Ctl", Fault::kReadOnlyByMode, 5},
     {"ControlFileDirectory", "Varnolek.Ctl", Fault::kDirectory, 5},
     // Cut short after some of its pieces have been written.
     {"ControlFileCutShortByTheSizeLimit", "Varnolek.Ctl", Fault::kSizeLimit, 101, 4096},
     {"ControlFileDeviceError", "Varnolek.Ctl", Fault::kDeviceError, 160},
+    {"ControlFileFifo", "Varnolek.Ctl", Fault::kFifo, 5},
     {"LegacyConfigReadOnlyByMode", "Config.BBs", Fault::kReadOnlyByMode, 5},
     {"LegacyConfigDeniedToTheUser", "Config.BBs", Fault::kDeniedToTheUser, 5},
     {"LegacyConfigDirectory", "Config.BBs", Fault::kDirectory, 5},
     {"LegacyConfigCutShortByTheSizeLimit", "Config.BBs", Fault::kSizeLimit, 101, 9000},
     {"LegacyConfigDeviceError", "Config.BBs", Fault::kDeviceError, 160},
+    {"LegacyConfigFifo", "Config.BBs", Fault::kFifo, 5},
+    {"LegacyConfigSocket", "Config.BBs", Fault::kSocket, 5},
 };
 
 void ReplaceByLink(const ScratchDir& dir, const std::string& name, const char* target) {
   fs::remove(dir / name);
   fs::create_symlink(target, dir / name);
 }
+
+void MakeSocket(const fs::path& path) {
+  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(listener);
+}
+
+// A run that waits is cut off, so that it fails the test instead of stalling it.
+const std::vector<std::string> kCutOffAfter20Seconds = {"timeout", "-s", "KILL", "20"};
 
 // Makes `c.file` of the trial board in `dir` unusable; the options the run needs.
 RunOptions Prepare(const ScratchDir& dir, const FileFault& c) {
@@ -122,7 +130,7 @@ RunOptions Prepare(const ScratchDir& dir, const FileFault& c) {
       break;
     case Fault::kDeniedToTheUser:
       // Every other entry is open to the user; only this file is not.
-      for (const Step& step : kSteps) fs::permissions(dir / step.file, fs::perms(0666));
+      for (const FileStep& step : kFileSteps) fs::permissions(dir / step.file, fs::perms(0666));
       fs::permissions(dir / c.file, fs::perms(0644));
       options.wrapper = kAsUnprivilegedUser;
       break;
@@ -138,6 +146,16 @@ RunOptions Prepare(const ScratchDir& dir, const FileFault& c) {
       break;
     case Fault::kVanished:
       ReplaceByLink(dir, c.file, "gone.Dat");
+      break;
+    case Fault::kFifo:
+      fs::remove(dir / c.file);
+      EXPECT_EQ(mkfifo((dir / c.file).c_str(), 0666), 0);
+      options.wrapper = kCutOffAfter20Seconds;
+      break;
+    case Fault::kSocket:
+      fs::remove(dir / c.file);
+      MakeSocket(dir / c.file);
+      options.wrapper = kCutOffAfter20Seconds;
       break;
   }
   return options;
@@ -182,6 +200,10 @@ TEST_P(FileFaults, EndTheRunAtTheFilesStepAndLeaveNothingHalfMade) {
 
   ExpectFailureAfter(r.run, c.code, TextsUpTo(c.file));
   EXPECT_EQ(r.changes, "");
+  if (c.fault == Fault::kFifo || c.fault == Fault::kSocket) {
+    // Each step before the file's pauses 250 ms.
+    EXPECT_LT(r.run.seconds, 0.25 * static_cast<double>(TextsUpTo(c.file).size() - 3) + 1.0);
+  }
   if (c.file == std::string("Config.BBs")) {
     EXPECT_EQ(r.control_file, "complete");
   }
@@ -200,7 +222,7 @@ TEST(RunFailures, EachFileHasACheckOfItsOwn) {
       directories.push_back(&c);
       runs.push_back(std::async(std::launch::async, [&c] { return RunWith(c); }));
     }
-  ASSERT_EQ(runs.size(), kSteps.size());
+  ASSERT_EQ(runs.size(), kFileSteps.size());
   std::set<std::string> locations;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE(directories[i]->name);

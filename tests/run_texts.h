@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline const std::string kBannerText =
     "Revertor; Zuvovazu Backwards Conversion program, Version 0.1 beta";
@@ -19,6 +20,28 @@ inline const std::string kMissingGeneral = "Error : Missing TarvaCFG.Dat File, P
 inline const std::string kMissingMessages = "Error : Missing MsgCFG.Dat File, Program Aborting.";
 inline const std::string kMissingEvents = "Error : Missing EventCFG.Dat File";
 inline const std::string kMissingFileAreas = "Error : Missing FileCFG.Dat File";
+
+// The files of a board in the order the run takes them, with each one's status text.
+struct FileStep {
+  std::string file;
+  std::string text;
+};
+
+inline const std::vector<FileStep> kFileSteps = {
+    {"TarvaCFG.Dat", kReadingGeneral},     {"MsgCFG.Dat", kReadingMessages},
+    {"EventCFG.Dat", kReadingEvents},      {"FileCFG.Dat", kReadingFileAreas},
+    {"Varnolek.Ctl", kWritingControlFile}, {"Config.BBs", kWritingConfig},
+};
+
+// The transcript of a run with every input present up to the status text of `file`.
+inline std::vector<std::string> TextsUpTo(const std::string& file) {
+  std::vector<std::string> texts = {kBannerText, kCreditText};
+  for (const FileStep& step : kFileSteps) {
+    texts.push_back(step.text);
+    if (step.file == file) break;
+  }
+  return texts;
+}
 
 // `text` as a regular expression that matches exactly it.
 inline std::string Literally(const std::string& text) {
