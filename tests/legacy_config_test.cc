@@ -1,7 +1,8 @@
 // Config.Bbs as the writer leaves it on disk: always 9711 bytes, an old file
 // replaced whole with its mode and owner kept, links kept, and a file written in
-// place where no temporary file can be made. Every way the write can fail is tested
-// with the other file faults (run_failures_test.cc).
+// place where no temporary file can be made, keeping its old bytes when that write
+// fails. Every other way the write can fail is tested with the other file faults
+// (run_failures_test.cc).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,9 +16,13 @@
 
 #include "harness/as_user.h"
 #include "harness/board_fixture.h"
+#include "harness/directory_state.h"
+#include "harness/failure_transcript.h"
 #include "harness/legacy_expectation.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
+#include "harness/trial_board.h"
+#include "run_texts.h"
 
 namespace {
 
@@ -142,5 +147,58 @@ TEST(LegacyConfigFile, UnwritableDirectoryWithWritableFilesIsWrittenInPlace) {
   std::ifstream list(board / fixture::kControlFile, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), kSmallList);
 }
+
+// A product written in place whose rewrite a file size limit cuts short (dash's
+// `ulimit -f 4`, 2048 bytes; the run ignores SIGXFSZ), run as the board's account:
+// the run ends with 101 at that product's step, and the old file keeps every byte
+// under every name it has. The new control file (8600 bytes) and Config.Bbs (9711)
+// are both over the limit; the old Config.Bbs is too, the old list is not.
+struct InPlaceCutShortCase {
+  const char* name;
+  bool read_only_directory;  // otherwise the product has a second name
+  bool with_file_areas;      // otherwise Config.Bbs is the only product
+};
+
+const InPlaceCutShortCase kInPlaceCutShort[] = {
+    {"ControlFileInAReadOnlyDirectory", true, true},
+    {"ConfigInAReadOnlyDirectory", true, false},
+    {"HardLinkedControlFile", false, true},
+    {"HardLinkedConfig", false, false},
+};
+
+class InPlaceCutShort : public testing::TestWithParam<InPlaceCutShortCase> {};
+
+TEST_P(InPlaceCutShort, KeepsTheOldBytes) {
+  const InPlaceCutShortCase& c = GetParam();
+  SKIP_UNLESS_ROOT();
+  ScratchDir dir;
+  fs::path board = dir / "board";
+  fs::create_directory(board);
+  trial::WriteBoard(board);
+  if (!c.with_file_areas) fs::remove(board / fixture::kFileAreaFile);
+  const char* product = c.with_file_areas ? fixture::kControlFile : fixture::kLegacyConfigFile;
+  if (!c.read_only_directory) fs::create_hard_link(board / product, board / "Backup");
+  for (const auto& entry : fs::directory_iterator(board))
+    ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(board.c_str(), kNobody, kNobody), 0);
+  fs::permissions(board, fs::perms(c.read_only_directory ? 0555 : 0755));
+  DirectoryState before = StateOf(board);
+
+  std::vector<std::string> wrapper = kAsUnprivilegedUser;
+  wrapper.insert(wrapper.end(), {"sh", "-c", "ulimit -f 4 && exec \"$0\""});
+  RunResult run = RunRevertor(board, Wrapped(wrapper));
+
+  std::vector<std::string> texts = {kBannerText, kCreditText, kReadingGeneral, kReadingMessages,
+                                    kReadingEvents};
+  if (c.with_file_areas)
+    texts.insert(texts.end(), {kReadingFileAreas, kWritingControlFile});
+  else
+    texts.insert(texts.end(), {kMissingFileAreas, kWritingConfig});
+  ExpectFailureAfter(run, 101, texts);
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(board)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlace, InPlaceCutShort, testing::ValuesIn(kInPlaceCutShort),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,6 +18,9 @@
 //     is mapped at address 0: device error 11 on a read (161), 10 on a write (160);
 //   - vanished: a symbolic link whose file does not exist matches the directory
 //     search but cannot be opened (2);
+//   - a refused rename: in a sticky directory (mode 1777) an old Config.BBs that
+//     the unprivileged user may write but that belongs to a third user may not be
+//     replaced (5);
 //   - a FIFO or a socket in the file's place, on which the run must not wait for a
 //     writer or a reader: it ends within a second of the file's step (5).
 #include <gtest/gtest.h>
@@ -52,6 +55,7 @@ enum class Fault {
   kSizeLimit,
   kDeviceError,
   kVanished,
+  kRenameRefused,
   kFifo,
   kSocket
 };
@@ -98,6 +102,7 @@ const FileFault kFileFaults[] = {
     {"LegacyConfigDirectory", "Config.BBs", Fault::kDirectory, 5},
     {"LegacyConfigCutShortByTheSizeLimit", "Config.BBs", Fault::kSizeLimit, 101, 9000},
     {"LegacyConfigDeviceError", "Config.BBs", Fault::kDeviceError, 160},
+    {"LegacyConfigRenameRefused", "Config.BBs", Fault::kRenameRefused, 5},
     {"LegacyConfigFifo", "Config.BBs", Fault::kFifo, 5},
     {"LegacyConfigSocket", "Config.BBs", Fault::kSocket, 5},
 };
@@ -147,6 +152,14 @@ RunOptions Prepare(const ScratchDir& dir, const FileFault& c) {
     case Fault::kVanished:
       ReplaceByLink(dir, c.file, "gone.Dat");
       break;
+    case Fault::kRenameRefused:
+      fs::permissions(dir.path(), fs::perms(01777));
+      for (const FileStep& step : kFileSteps) fs::permissions(dir / step.file, fs::perms(0666));
+      // The list the run replaces first is the user's own; the old record a third user's.
+      EXPECT_EQ(chown((dir / "Varnolek.Ctl").c_str(), 65534, 65534), 0);
+      EXPECT_EQ(chown((dir / c.file).c_str(), 65533, 65533), 0);
+      options.wrapper = kAsUnprivilegedUser;
+      break;
     case Fault::kFifo:
       fs::remove(dir / c.file);
       EXPECT_EQ(mkfifo((dir / c.file).c_str(), 0666), 0);
@@ -192,7 +205,7 @@ class FileFaults : public testing::TestWithParam<FileFault> {};
 
 TEST_P(FileFaults, EndTheRunAtTheFilesStepAndLeaveNothingHalfMade) {
   const FileFault& c = GetParam();
-  if (c.fault == Fault::kDeniedToTheUser) {
+  if (c.fault == Fault::kDeniedToTheUser || c.fault == Fault::kRenameRefused) {
     SKIP_UNLESS_ROOT();
   }
 

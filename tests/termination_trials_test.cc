@@ -11,12 +11,15 @@
 #include <string.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "harness/pty_screen.h"
+#include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "harness/trial_board.h"
+#include "run_texts.h"
 
 namespace {
 
@@ -69,5 +72,52 @@ TEST_P(TerminationTrial, LeavesEachProductWholeAndTheTerminalAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(TerminationTrials, TerminationTrial, testing::ValuesIn(Trials()),
                          [](const auto& info) { return info.param.name; });
+
+// SIGKILL, which no handler sees, while a product is being written: strace sends it
+// as the run enters the sync of the product's complete new file, the last moment
+// before that file gets a name. Each product is as before or complete, and nothing
+// that the run made is left in the directory.
+struct KillTrialCase {
+  const char* name;
+  int sync_call;  // the run's syncs: the control file, its directory, Config.Bbs, ...
+  const char* control_file;
+};
+
+const KillTrialCase kKillTrials[] = {
+    {"WhileTheControlFileIsSynced", 1, "as before"},
+    {"WhileTheLegacyRecordIsSynced", 3, "complete"},
+};
+
+class KillTrial : public testing::TestWithParam<KillTrialCase> {};
+
+TEST_P(KillTrial, LeavesNoStrayFile) {
+  const KillTrialCase& c = GetParam();
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  ScratchDir dir;
+  trial::WriteBoard(dir.path());
+  RunOptions options;
+  options.wrapper = {"strace", "-qq",
+                     "-o",     "/dev/null",
+                     "-e",     "trace=fsync",
+                     "-e",     "inject=fsync:signal=KILL:when=" + std::to_string(c.sync_call)};
+  // LeakSanitizer cannot work in a traced process.
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+
+  RunResult run = RunRevertor(dir.path(), options);
+
+  EXPECT_EQ(run.signal_number, SIGKILL) << run.output << run.errors;
+  std::vector<std::string> transcript = LinesOf(run.output);
+  ASSERT_FALSE(transcript.empty());
+  EXPECT_EQ(transcript.back(), c.sync_call == 1 ? kWritingControlFile : kWritingConfig);
+  EXPECT_EQ(trial::StrayEntries(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(trial::ProductState(dir / "Config.BBs", trial::OldConfig(), trial::NewConfig()),
+            "as before");
+  EXPECT_EQ(
+      trial::ProductState(dir / "Varnolek.Ctl", trial::OldControlFile(), trial::NewControlFile()),
+      c.control_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminationTrials, KillTrial, testing::ValuesIn(kKillTrials),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
