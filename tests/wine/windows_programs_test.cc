@@ -210,6 +210,7 @@ TEST(WindowsScreen, ShowsTheBannerEachStatusOnRow24AndEndsOnRow25) {
   EXPECT_EQ(shown, expected);
   // Bright white; Wine's console shows black, its own default, as the terminal's.
   EXPECT_EQ(screen.CellAt(2, 20).foreground.index, 15);
+  EXPECT_EQ(SettingsDifference(run.before, run.after), "");
 }
 
 }  // namespace
@@ -235,6 +236,7 @@ TEST(WindowsBreak, CtrlCShowsAfterTheNextStatusAndEndsWith255) {
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_EQ(screen.CursorRow(), 25);
   EXPECT_TRUE(dir.Entries() == std::vector<std::string>({"MsgCFG.Dat", "TarvaCFG.Dat"}));
+  EXPECT_EQ(SettingsDifference(run.before, run.after), "");
 }
 
 }  // namespace
