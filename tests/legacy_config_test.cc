@@ -5,9 +5,11 @@
 // (run_failures_test.cc).
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -148,23 +150,57 @@ TEST(LegacyConfigFile, UnwritableDirectoryWithWritableFilesIsWrittenInPlace) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), kSmallList);
 }
 
-// A product written in place whose rewrite a file size limit cuts short (dash's
-// `ulimit -f 4`, 2048 bytes; the run ignores SIGXFSZ), run as the board's account:
+// A product written in place whose rewrite is cut short, run as the board's account:
 // the run ends with 101 at that product's step, and the old file keeps every byte
-// under every name it has. The new control file (8600 bytes) and Config.Bbs (9711)
-// are both over the limit; the old Config.Bbs is too, the old list is not.
+// under every name it has. The cut comes from a file size limit (dash's `ulimit -f
+// 4`, 2048 bytes; the run ignores SIGXFSZ), under which the new control file (8600
+// bytes) and Config.Bbs (9711) both fall, as does the old Config.Bbs but not the old
+// list; or from a full disk: a small file system filled up, where the new list needs
+// more room than the old one holds.
+enum class Cut { kSizeLimit, kFullDisk };
+
 struct InPlaceCutShortCase {
   const char* name;
   bool read_only_directory;  // otherwise the product has a second name
   bool with_file_areas;      // otherwise Config.Bbs is the only product
+  Cut cut;
 };
 
 const InPlaceCutShortCase kInPlaceCutShort[] = {
-    {"ControlFileInAReadOnlyDirectory", true, true},
-    {"ConfigInAReadOnlyDirectory", true, false},
-    {"HardLinkedControlFile", false, true},
-    {"HardLinkedConfig", false, false},
+    {"ControlFileInAReadOnlyDirectory", true, true, Cut::kSizeLimit},
+    {"ConfigInAReadOnlyDirectory", true, false, Cut::kSizeLimit},
+    {"HardLinkedControlFile", false, true, Cut::kSizeLimit},
+    {"HardLinkedConfig", false, false, Cut::kSizeLimit},
+    {"ControlFileInAReadOnlyDirectoryOnAFullDisk", true, true, Cut::kFullDisk},
+    {"HardLinkedControlFileOnAFullDisk", false, true, Cut::kFullDisk},
 };
+
+// A small file system (tmpfs) mounted on `path` for one test, and taken away again.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& path) : path_(path) {
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=256k,mode=0755") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path path_;
+  bool mounted_ = false;
+};
+
+// Writes `filler` in `directory` until the file system takes no more.
+void FillUp(const fs::path& directory, const char* filler) {
+  std::FILE* out = std::fopen((directory / filler).c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::setvbuf(out, nullptr, _IONBF, 0);
+  const std::vector<char> page(4096, 'F');
+  while (std::fwrite(page.data(), 1, page.size(), out) == page.size()) {
+  }
+  std::fclose(out);
+}
 
 class InPlaceCutShort : public testing::TestWithParam<InPlaceCutShortCase> {};
 
@@ -174,10 +210,14 @@ TEST_P(InPlaceCutShort, KeepsTheOldBytes) {
   ScratchDir dir;
   fs::path board = dir / "board";
   fs::create_directory(board);
+  SmallDisk disk(board);
+  if (c.cut == Cut::kFullDisk && !disk.mounted())
+    GTEST_SKIP() << "mounting a small file system needs CAP_SYS_ADMIN";
   trial::WriteBoard(board);
   if (!c.with_file_areas) fs::remove(board / fixture::kFileAreaFile);
   const char* product = c.with_file_areas ? fixture::kControlFile : fixture::kLegacyConfigFile;
   if (!c.read_only_directory) fs::create_hard_link(board / product, board / "Backup");
+  if (c.cut == Cut::kFullDisk) FillUp(board, "Filler");
   for (const auto& entry : fs::directory_iterator(board))
     ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(chown(board.c_str(), kNobody, kNobody), 0);
@@ -185,7 +225,8 @@ TEST_P(InPlaceCutShort, KeepsTheOldBytes) {
   DirectoryState before = StateOf(board);
 
   std::vector<std::string> wrapper = kAsUnprivilegedUser;
-  wrapper.insert(wrapper.end(), {"sh", "-c", "ulimit -f 4 && exec \"$0\""});
+  if (c.cut == Cut::kSizeLimit)
+    wrapper.insert(wrapper.end(), {"sh", "-c", "ulimit -f 4 && exec \"$0\""});
   RunResult run = RunRevertor(board, Wrapped(wrapper));
 
   std::vector<std::string> texts = {kBannerText, kCreditText, kReadingGeneral, kReadingMessages,
