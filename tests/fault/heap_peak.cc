@@ -19,7 +19,13 @@
 #include <cstring>
 #include <new>
 
+#include "preload_support.h"
+
 namespace {
+
+using preload::early_heap;
+using preload::EarlyAllocate;
+using preload::IsEarly;
 
 using MallocFunction = void* (*)(std::size_t);
 using CallocFunction = void* (*)(std::size_t, std::size_t);
@@ -31,24 +37,6 @@ CallocFunction next_calloc = nullptr;
 ReallocFunction next_realloc = nullptr;
 FreeFunction next_free = nullptr;
 bool resolving = false;
-
-// dlsym may itself ask for memory while the allocator behind is being looked up;
-// those few early requests are served from here and never counted.
-alignas(std::max_align_t) char early_heap[4096];
-std::size_t early_used = 0;
-
-void* EarlyAllocate(std::size_t size) {
-  std::size_t rounded = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-  if (early_used + rounded > sizeof early_heap) return nullptr;
-  void* block = early_heap + early_used;
-  early_used += rounded;
-  return block;
-}
-
-bool IsEarly(const void* block) {
-  const char* at = static_cast<const char*>(block);
-  return at >= early_heap && at < early_heap + sizeof early_heap;
-}
 
 bool Resolve() {
   if (next_free != nullptr) return true;
@@ -82,13 +70,7 @@ std::size_t SlotOf(const void* block) {
 }
 
 // The request size that starts the counting; 0 when none is named.
-std::size_t FromSize() {
-  const char* text = std::getenv("REVERTOR_TEST_HEAP_FROM_SIZE");
-  std::size_t number = 0;
-  for (; text != nullptr && *text >= '0' && *text <= '9'; ++text)
-    number = number * 10 + static_cast<std::size_t>(*text - '0');
-  return number;
-}
+std::size_t FromSize() { return preload::NumberIn("REVERTOR_TEST_HEAP_FROM_SIZE"); }
 
 void Count(void* block, std::size_t size) {
   if (block == nullptr) return;
@@ -124,14 +106,7 @@ void WriteLog() {
   if (handle < 0) return;
   char line[48] = "peak ";
   std::size_t length = std::strlen(line);
-  char digits[24];
-  int count = 0;
-  std::size_t value = peak;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) line[length++] = digits[--count];
+  preload::AppendDecimal(line, length, peak);
   if (table_full) {
     std::memcpy(line + length, " table full", 11);
     length += 11;

@@ -14,36 +14,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "preload_support.h"
+
 namespace {
+
+using preload::EarlyAllocate;
+using preload::NumberIn;
 
 using MallocFunction = void* (*)(std::size_t);
 
 MallocFunction next_malloc = nullptr;
 bool resolving = false;
-
-// dlsym may itself ask for memory while the allocator behind is being looked up;
-// those few early requests are served from here.
-alignas(std::max_align_t) char early_heap[4096];
-std::size_t early_used = 0;
-
-void* EarlyAllocate(std::size_t size) {
-  std::size_t rounded = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-  if (early_used + rounded > sizeof early_heap) return nullptr;
-  void* block = early_heap + early_used;
-  early_used += rounded;
-  return block;
-}
-
-// The number in the environment variable `name`; 0 when it is not set. Read on each
-// call, which needs no memory.
-std::size_t NumberIn(const char* name) {
-  const char* text = std::getenv(name);
-  if (text == nullptr) return 0;
-  std::size_t number = 0;
-  for (; *text >= '0' && *text <= '9'; ++text)
-    number = number * 10 + static_cast<std::size_t>(*text - '0');
-  return number;
-}
 
 // Requests of the refused size so far.
 std::size_t requests_of_size = 0;
@@ -54,14 +35,8 @@ void NoteRefusal(std::size_t size) {
   int handle = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (handle < 0) return;
   char line[40] = "refused ";
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + size % 10);
-    size /= 10;
-  } while (size > 0);
   std::size_t length = std::strlen(line);
-  while (count > 0) line[length++] = digits[--count];
+  preload::AppendDecimal(line, length, size);
   line[length++] = '\n';
   (void)!write(handle, line, length);
   close(handle);
