@@ -47,9 +47,13 @@ std::vector<Include> ProjectIncludes() {
 
 std::string TopFolderOf(const std::string& path) { return path.substr(0, path.find('/')); }
 
-// A header and its source are one unit: "platform/console".
+// A header and its source are one unit: "platform/console". The host layer's
+// headers are implemented once per host, in a folder of the host's own
+// ("platform/posix/console.cc"), and the implementation is the header's unit.
 std::string UnitOf(const std::string& path) {
-  return fs::path(path).replace_extension().generic_string();
+  static const std::regex kHostFolder("^platform/(posix|windows)/");
+  return std::regex_replace(fs::path(path).replace_extension().generic_string(), kHostFolder,
+                            "platform/");
 }
 
 TEST(IncludeLayers, EveryIncludePointsToItsOwnFolderOrBelow) {

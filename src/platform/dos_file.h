@@ -7,8 +7,8 @@
 // a file is read-only for every user, root included, so opening or replacing it
 // fails with 5 (access denied) as it would on DOS. So does a name that leads to a
 // directory, a FIFO or a socket: the run never waits on one. A symbolic link is
-// followed only under the rule against links planted by another user (path_walk.h
-// on POSIX hosts).
+// followed only under the rule against links planted by another user (on POSIX
+// hosts, platform/posix/path_walk.h).
 //
 // A file that is created replaces the old one only once it is complete: it is
 // written into a new file beside it that has no name yet (where the host cannot

@@ -1,4 +1,4 @@
-#include "platform/in_place_write.h"
+#include "platform/posix/in_place_write.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/screen_memory.h"
+#include "platform/posix/screen_memory.h"
 
 namespace {
 

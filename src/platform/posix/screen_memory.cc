@@ -1,4 +1,4 @@
-#include "platform/screen_memory.h"
+#include "platform/posix/screen_memory.h"
 
 #include <cstddef>
 

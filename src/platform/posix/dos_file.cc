@@ -14,8 +14,8 @@
 #include <new>
 
 #include "platform/dos_names.h"
-#include "platform/in_place_write.h"
-#include "platform/path_walk.h"
+#include "platform/posix/in_place_write.h"
+#include "platform/posix/path_walk.h"
 
 namespace {
 
