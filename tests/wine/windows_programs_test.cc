@@ -217,13 +217,43 @@ TEST(WindowsScreen, ShowsTheBannerEachStatusOnRow24AndEndsOnRow25) {
 
 namespace {
 
+// Where a break comes and what row 24 shows when it is acted on.
+struct BreakCase {
+  const char* name;
+  std::vector<std::string> inputs;
+  std::string typed_after;  // Ctrl-C is typed once the output holds this
+  std::string row24;
+  std::vector<std::string> entries_after;
+};
+
+const BreakCase kBreakCases[] = {
+    // In the pause after a step: acted on after the next status line.
+    {"DuringAStepPause",
+     {"TarvaCFG.Dat", "MsgCFG.Dat"},
+     kReadingGeneral,
+     RowWith(2, kReadingMessages + "^C"),
+     {"MsgCFG.Dat", "TarvaCFG.Dat"}},
+    // In the pause of an abort: acted on as the console is closed. Wine leaves the
+    // terminal's echo on, and as nothing redraws the row after the key, the
+    // terminal's own "^C" stays there before the run's.
+    {"DuringTheAbortPause", {}, kMissingGeneral, RowWith(2, kMissingGeneral + "^C^C"), {}},
+    // After the legacy record is written: acted on after the row is cleared.
+    {"DuringTheLastPause",
+     {"TarvaCFG.Dat", "MsgCFG.Dat"},
+     kWritingConfig,
+     RowWith(1, "^C"),
+     {"Config.BBs", "MsgCFG.Dat", "TarvaCFG.Dat"}},
+};
+
+class WindowsBreak : public testing::TestWithParam<BreakCase> {};
+
 // Wine turns Ctrl-C typed on its terminal into the console's control event.
-TEST(WindowsBreak, CtrlCShowsAfterTheNextStatusAndEndsWith255) {
+TEST_P(WindowsBreak, ShowsCtrlCAfterTheLastTextAndEndsWith255) {
+  const BreakCase& c = GetParam();
   ScratchDir dir;
-  dir.Write("TarvaCFG.Dat", "");
-  dir.Write("MsgCFG.Dat", "");
+  for (const std::string& input : c.inputs) dir.Write(input, "");
   PtyOptions options = WineOnTerminal();
-  options.actions = {{kReadingGeneral, "\x03", 0, 0.1}};
+  options.actions = {{c.typed_after, "\x03", 0, 0.1}};
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 
@@ -232,12 +262,15 @@ TEST(WindowsBreak, CtrlCShowsAfterTheNextStatusAndEndsWith255) {
   EXPECT_EQ(run.exit_status, 255);
   EXPECT_EQ(run.raw.find("Runtime error"), std::string::npos);
   TerminalScreen screen(run.raw);
-  EXPECT_EQ(screen.Row(24), RowWith(2, kReadingMessages + "^C"));
+  EXPECT_EQ(screen.Row(24), c.row24);
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_EQ(screen.CursorRow(), 25);
-  EXPECT_TRUE(dir.Entries() == std::vector<std::string>({"MsgCFG.Dat", "TarvaCFG.Dat"}));
+  EXPECT_EQ(dir.Entries(), c.entries_after);
   EXPECT_EQ(SettingsDifference(run.before, run.after), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Breaks, WindowsBreak, testing::ValuesIn(kBreakCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
