@@ -11,6 +11,10 @@
 // smaller than 80 x 25 when the console opens, there is no screen: each non-empty
 // text written becomes one plain line, with no escape sequences, so a log or a pipe
 // gets a readable transcript.
+//
+// The Windows console draws the same screen with the same sequences where it
+// processes them, and through the console functions where it does not
+// (platform/windows/console.cc).
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,9 @@
 // and written whole, and every operation reports an MS-DOS error number (0 for
 // success) for the caller to test.
 //
-// DOS's read-only attribute is a file whose owner has no write permission here; such
-// a file is read-only for every user, root included, so opening or replacing it
+// DOS's read-only attribute is, on POSIX hosts, a file whose owner has no write
+// permission (on Windows, the file system's own attribute); such a file is
+// read-only for every user, root included, so opening or replacing it
 // fails with 5 (access denied) as it would on DOS. So does a name that leads to a
 // directory, a FIFO or a socket: the run never waits on one. A symbolic link is
 // followed only under the rule against links planted by another user (on POSIX
@@ -16,7 +17,10 @@
 // name when it is closed, so a failed or killed run never leaves a cut-off product
 // or a stray file behind. A name with other hard links and a directory where no new
 // file can be made are written in place instead, all at once at the close (see
-// in_place_write.h); a device such as /dev/null is written as a stream.
+// platform/posix/in_place_write.h); a device such as /dev/null is written as a
+// stream. Windows has no file without a name: there the new file is always a
+// temporary one beside the old, put in its place by ReplaceFileW
+// (platform/windows/dos_file.cc).
 #pragma once
 
 #include <array>
