@@ -31,21 +31,21 @@ void StoreGeneralBlock();
 // (2084 bytes) by the same rules, for a reader that has both at hand.
 void StoreGeneralFields(std::span<const std::uint8_t> general, std::span<std::uint8_t> block);
 
-// The kinds of field in the two general-settings layouts, each giving the first part
-// of a field's name.
+// The kinds of field in the two general-settings layouts. Each gives the first part
+// of a field's name, by the table of name prefixes in general_settings.cc.
 enum class FieldKind {
-  kNone,         // no field: a constant's source, a stretch that no rule writes
-  kWord,         // "Word"
-  kLong,         // "Long"
-  kByte,         // "Byte"
-  kBytes,        // "Bytes": a run of bytes
-  kText,         // "Text": a length byte and its characters
-  kTimeText,     // "TimeText": a time of day as "hh:mm" text
-  kTime,         // "Time": a time of day, long seconds after midnight
-  kFlag,         // "Flag": a byte, 0 or 1
-  kWords,        // "Words": a run of words
-  kWordTable,    // "WordTable": a table of eleven words
-  kConnectText,  // "ConnectText": the modem's connect text
+  kNone,  // no field: a constant's source, a stretch that no rule writes
+  kWord,
+  kLong,
+  kByte,
+  kBytes,        // a run of bytes
+  kText,         // a length byte and its characters
+  kTimeText,     // a time of day as "hh:mm" text
+  kTime,         // a time of day, long seconds after midnight
+  kFlag,         // a byte, 0 or 1
+  kWords,        // a run of words
+  kWordTable,    // a table of eleven words
+  kConnectText,  // the modem's connect text
 };
 
 // A field's name: its kind followed by its decimal offset in its own record
