@@ -14,8 +14,6 @@ namespace {
 namespace R = EventRecord;
 namespace E = LegacyEventEntry;
 
-constexpr char kStartTimePicture[] = "hh:mm";
-
 // The legacy layout has no status 2; such an event is written as status 0.
 constexpr std::uint8_t kDroppedStatus = 2;
 
@@ -26,7 +24,7 @@ CountedText EventDateText(std::int32_t day_number) {
 }
 
 CountedText EventStartTimeText(std::int32_t time) {
-  return TimeToText(TextOf(kStartTimePicture), time);
+  return TimeToText(TextOf(kLegacyTimePicture), time);
 }
 
 void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,

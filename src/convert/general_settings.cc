@@ -108,7 +108,7 @@ constexpr bool RulesTileTheGeneralBlock() {
     if (SourceSize(r) == 0 && r.source != kNoSource) return false;
     if (SourceStart(r) + SourceSize(r) > kGeneralRecordBytesRead) return false;
     if (r.kind == kWords && r.count != 5) return false;
-    if (r.kind == kTimeText && r.count != std::string_view(kTimePicture).size()) return false;
+    if (r.kind == kTimeText && r.count != std::string_view(kLegacyTimePicture).size()) return false;
     if (r.kind == kConstantText && r.constant_text.size() > r.count) return false;
     next += FieldSize(r);
   }
@@ -141,7 +141,7 @@ void ApplyRule(const GeneralRule& r, std::span<const std::uint8_t> source,
       break;
     case kTimeText:
       StoreText(legacy, r.legacy, r.count,
-                TimeToText(TextOf(kTimePicture), GetLong(source, r.source)));
+                TimeToText(TextOf(kLegacyTimePicture), GetLong(source, r.source)));
       break;
     case kFlag:
       PutByte(legacy, r.legacy, GetByte(source, r.source) != 0 ? 1 : 0);

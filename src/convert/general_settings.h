@@ -82,9 +82,8 @@ struct GeneralRule {
   std::string_view constant_text = {};
 };
 
-// The characters kept of the two texts cut to 40, and the picture of the six times.
+// The characters kept of the two texts cut to 40.
 inline constexpr std::size_t kFirstCharacters = 40;
-inline constexpr char kTimePicture[] = "hh:mm";
 
 // A number of bytes that may grow with a rule's count: `fixed` + `per_count` x count.
 struct ByteCount {

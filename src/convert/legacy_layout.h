@@ -130,6 +130,10 @@ static_assert(kMessageAreaTableOffset + kMessageAreaEntryCount * kMessageAreaEnt
               kLegacyRecordSize);
 static_assert(kLegacyRecordSize == 0x25EF);
 
+// A time of day in the record is a text of this picture: the six times of the
+// general block and the start time of each event.
+inline constexpr char kLegacyTimePicture[] = "hh:mm";
+
 // Offsets within one entry of the event table.
 namespace LegacyEventEntry {
 inline constexpr std::size_t Status = 0;
@@ -144,6 +148,7 @@ inline constexpr std::size_t EventDateCapacity = 8;
 
 static_assert(LegacyEventEntry::StartTimeText + 1 + LegacyEventEntry::StartTimeCapacity ==
               LegacyEventEntry::EventByte1);
+static_assert(LegacyEventEntry::StartTimeCapacity == sizeof kLegacyTimePicture - 1);
 static_assert(LegacyEventEntry::EventDateText + 1 + LegacyEventEntry::EventDateCapacity ==
               kEventEntrySize);
 
