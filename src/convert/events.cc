@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "convert/work_buffers.h"
-#include "runtime/buffers.h"
 #include "runtime/record_reader.h"
 #include "runtime/write_at.h"
 #include "support/little_endian.h"

@@ -2,8 +2,6 @@
 // legacy_layout.h).
 #pragma once
 
-#include "convert/legacy_layout.h"
-
 // Writes the run's LegacyConfig buffer to "Config.BBs" in one request, replacing any
 // file of that name only once the new one is complete.
 void WriteLegacyConfig();

@@ -144,7 +144,7 @@ void FileAreaLosses(const FileRead& file, LossList& losses) {
       if (listed && GetByte(record, offset) > R::TextCapacity)
         losses.Add({number, at + offset, name,
                     "length byte above the field's capacity of " + std::to_string(R::TextCapacity),
-                    TextAt(record, offset, R::TextCapacity, TextLimit::kCapacity), "Varnolek.Ctl",
+                    TextAt(record, offset, R::TextCapacity, TextLimit::kCapacity), kControlFile,
                     ValueOf(ReadText(record, offset, R::TextCapacity))});
     losses.NeverRead(record, at, number, read);
   }
