@@ -1,5 +1,5 @@
-// The run's console: WriteAt, the only routine through which the run writes to it,
-// and its close at the end of the run.
+// The run's console: WriteAt, the only routine through which the run writes text to
+// it, and its close at the end of the run.
 #pragma once
 
 #include <cstdint>
