@@ -1,8 +1,9 @@
 // Job control through a real interactive shell on a pseudo-terminal: Ctrl-Z stops the
 // run with the terminal given back; fg takes the keyboard back and draws the screen
-// again over what the shell printed; bg lets the run finish by itself. The shell
-// records the terminal's settings (stty -g) before the run, while it is stopped and
-// after it, in a notes directory of its own.
+// again over what the shell printed; bg lets the run finish by itself, leaving the
+// terminal's settings as the shell has set them meanwhile. The shell records the
+// terminal's settings (stty -g) before the run, while it is stopped and after it, in
+// a notes directory of its own.
 //
 // bash puts its own settings back when a job stops, so only a shell that does not
 // (dash) shows what the run itself left while stopped; both are tried.
@@ -61,7 +62,10 @@ TEST_P(JobControl, StopGivesTheTerminalBackAndTheRunGoesOnInTheForegroundOrBackg
   auto settings_to = [&](const char* name) {
     return "stty -g >'" + (notes / name).string() + "'; ";
   };
-  std::string resume = c.foreground ? "fg; " : "bg; wait %1; ";
+  // In the background the shell changes a setting of its own while the run goes on;
+  // the run's end must leave that change alone.
+  std::string resume =
+      c.foreground ? "fg; " : "bg; stty eof ^B; " + settings_to("changed") + "wait %1; ";
 
   PtyOptions options;
   options.command = c.shell;
@@ -84,7 +88,12 @@ TEST_P(JobControl, StopGivesTheTerminalBackAndTheRunGoesOnInTheForegroundOrBackg
   std::string before = Contents(notes / "before");
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(Contents(notes / "stopped"), before) << "keyboard settings while stopped";
-  EXPECT_EQ(Contents(notes / "after"), before) << "keyboard settings after the run";
+  std::string expected_after = c.foreground ? before : Contents(notes / "changed");
+  ASSERT_FALSE(expected_after.empty());
+  if (!c.foreground) {
+    ASSERT_NE(expected_after, before) << "the shell's own change";
+  }
+  EXPECT_EQ(Contents(notes / "after"), expected_after) << "keyboard settings after the run";
 
   // The shell's report of the stop is shown in the terminal's own colours.
   std::size_t stopped_at = run.raw.find("Stopped");
