@@ -267,13 +267,15 @@ TEST(RunScreen, TerminalWithoutASizeIsTakenAs80By25) {
 }
 
 // With TERM dumb, or unset, there is no screen to draw, nor in a window smaller than
-// the 80 x 25 of the layout: the plain transcript, no escape sequence, and the
-// terminal's settings are left alone.
+// the 80 x 25 of the layout when the run starts, even if it is made large enough
+// later: the plain transcript, no escape sequence, and the terminal's settings are
+// left alone.
 struct PlainCase {
   const char* name;
   const char* term;
   int columns;
   int rows;
+  const char* resized_to = nullptr;  // stty's size, set just after the run starts
 };
 
 const PlainCase kPlainCases[] = {
@@ -282,6 +284,7 @@ const PlainCase kPlainCases[] = {
     {"SmallWindow", "xterm-256color", 40, 10},
     {"OneRowShort", "xterm-256color", 80, 24},
     {"OneColumnShort", "xterm-256color", 79, 25},
+    {"SmallWindowMadeLarge", "xterm-256color", 40, 10, "cols 80 rows 25"},
 };
 
 class PlainTerminal : public testing::TestWithParam<PlainCase> {};
@@ -294,6 +297,9 @@ TEST_P(PlainTerminal, GetsThePlainTranscript) {
   options.term = c.term;
   options.columns = c.columns;
   options.rows = c.rows;
+  if (c.resized_to != nullptr)
+    options.wrapper = {
+        "sh", "-c", std::string("(sleep 0.1; stty ") + c.resized_to + " </dev/tty) & exec \"$0\""};
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 
