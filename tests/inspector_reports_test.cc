@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/as_user.h"
 #include "harness/board_fixture.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
@@ -294,6 +295,58 @@ TEST(InspectorLosses, InputThatIsADirectoryCannotBeRead) {
   EXPECT_EQ(run.errors, "revertor-inspect: ./FileCFG.Dat: is a directory\n");
   EXPECT_EQ(run.output, "");
 }
+
+// Files that the unprivileged user may not read, or a board directory it may not
+// search (root reads everything): --losses and --diff end with 2 and name the
+// file on standard error.
+struct Unreadable {
+  std::string name;
+  std::string denied;  // the file or directory whose permissions are taken away
+  std::vector<std::string> arguments;
+  std::string errors;
+};
+
+const Unreadable kUnreadables[] = {
+    {"LossesOfAnUnreadableInput",
+     "EventCFG.Dat",
+     {"--losses"},
+     "revertor-inspect: ./EventCFG.Dat: Permission denied\n"},
+    {"LossesOfABoardThatCannotBeSearched",
+     "board",
+     {"--losses", "board"},
+     "revertor-inspect: board/TarvaCFG.Dat: Permission denied\n"},
+    {"DiffWithAnUnreadableSecondFile",
+     "board/MsgCFG.Dat",
+     {"--diff", "MsgCFG.Dat", "board/MsgCFG.Dat"},
+     "revertor-inspect: board/MsgCFG.Dat: Permission denied\n"},
+};
+
+class InspectorUnreadable : public testing::TestWithParam<Unreadable> {};
+
+TEST_P(InspectorUnreadable, EndsWithTwoAndNamesTheFile) {
+  SKIP_UNLESS_ROOT();
+  ScratchDir dir;
+  BoardBytes().WriteInto(dir.path());
+  fs::create_directory(dir / "board");
+  BoardBytes().WriteInto(dir / "board");
+  fs::permissions(dir / GetParam().denied, fs::perms::none);
+
+  for (bool as_json : {false, true}) {
+    SCOPED_TRACE(as_json ? "--json" : "text");
+    RunOptions options;
+    options.arguments = GetParam().arguments;
+    if (as_json) options.arguments.insert(options.arguments.begin(), "--json");
+    options.wrapper = kAsUnprivilegedUser;
+    RunResult run = RunProgram(REVERTOR_INSPECT, dir.path(), options);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.errors, GetParam().errors);
+    EXPECT_EQ(run.output, "");
+  }
+  fs::permissions(dir / GetParam().denied, fs::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorUnreadable, testing::ValuesIn(kUnreadables),
+                         [](const auto& info) { return info.param.name; });
 
 // Two Config.Bbs records, B made from A by `change`, and what --diff finds:
 // offset, entry and name of each field that differs, as jq writes them.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "convert/events.h"
@@ -153,14 +154,23 @@ void FileAreaLosses(const FileRead& file, LossList& losses) {
 }  // namespace
 
 Comparison FindLosses(const std::string& directory, bool as_json) {
+  std::error_code error;
+  fs::file_status board = fs::status(directory, error);
+  if (error) return {kTrouble, "", directory + ": " + error.message()};
+  if (!fs::is_directory(board)) return {kTrouble, "", directory + ": is not a directory"};
+
   LossList losses;
   std::vector<std::string> skipped;
   std::vector<std::string> files;
   for (const Input& input : kInputs) {
     const FileKindInfo& kind = InfoOf(input.kind);
     std::string path = HostNameOf((fs::path(directory) / kind.name).string());
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) {
+    fs::file_status status = fs::symlink_status(path, error);
+    // A name that cannot be looked up (a directory its user may not search) is not
+    // a missing file: the run could not tell either.
+    if (error && status.type() != fs::file_type::not_found)
+      return {kTrouble, "", path + ": " + error.message()};
+    if (status.type() == fs::file_type::not_found) {
       if (input.needed)
         return {kTrouble, "",
                 path + ": No such file or directory; the run converts nothing without it"};

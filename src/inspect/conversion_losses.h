@@ -11,7 +11,8 @@
 
 // The losses of the board in `directory`, whose four input files are found as the
 // run finds them, letters matched without regard to case. kSame when nothing is
-// lost, kDiffers when something is, kTrouble when TarvaCFG.Dat or MsgCFG.Dat is
-// missing or a file cannot be read. A missing EventCFG.Dat or FileCFG.Dat is
-// reported as skipped, as the run skips it.
+// lost, kDiffers when something is, kTrouble when `directory` is not one, when
+// TarvaCFG.Dat or MsgCFG.Dat is missing, or when a file cannot be looked up or
+// read. A missing EventCFG.Dat or FileCFG.Dat is reported as skipped, as the run
+// skips it.
 Comparison FindLosses(const std::string& directory, bool as_json);
