@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "convert/input_records.h"
+#include "convert/work_buffers.h"
 #include "platform/dos_file.h"
+#include "runtime/record_reader.h"
 
 [[noreturn]] inline void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -116,6 +118,69 @@ inline void CheckCanary(std::span<const std::uint8_t> record, std::size_t from, 
           "stood",
           converter, offset, from, to - 1, record[offset], canary[offset]);
   }
+}
+
+// Bytes `first` .. `last` of a record, which the conversion never reads.
+struct Stretch {
+  std::size_t first;
+  std::size_t last;
+};
+
+// A table of LegacyConfig filled from an input file of fixed-size records, as a
+// fuzz target reads it: the file's records, the store of the conversion, the
+// table's bytes [from, to), and the bytes of a record that must change nothing.
+struct TableRead {
+  std::size_t record_size;
+  std::size_t record_count;
+  void (*store)(std::size_t number, std::uint8_t* record);
+  std::size_t from;
+  std::size_t to;
+  std::size_t entry_size;
+  std::span<const Stretch> never_read;
+  const char* converter;
+};
+
+// The table being read, and whether its never-read bytes are changed before each
+// record is stored, for the store that the reader calls.
+inline const TableRead* table_read = nullptr;
+inline bool flip_never_read = false;
+
+inline void StoreCheckedRecord(std::size_t number, std::uint8_t* record) {
+  CheckRecordAsRead(number, std::span<const std::uint8_t>(record, table_read->record_size));
+  if (flip_never_read)
+    for (const Stretch& unread : table_read->never_read)
+      for (std::size_t i = unread.first; i <= unread.last; ++i)
+        record[i] = static_cast<std::uint8_t>(~record[i]);
+  table_read->store(number, record);
+}
+
+// Reads the fuzz input through the program's reader of record files, each record
+// in a block of its own size (so a read past its end is caught) and checked as
+// delivered, and stores it; a finding when anything outside the table changed.
+inline void StoreTable(const TableRead& read, const std::uint8_t* data, std::size_t size,
+                       bool flip = false) {
+  LayCanary(LegacyConfigBytes(), read.from, read.to);
+  table_read = &read;
+  flip_never_read = flip;
+  DosFile input = FileOfInput(data, size);
+  ReadRecords(input, read.record_size, read.record_count, StoreCheckedRecord,
+              RecordBuffers::kReleasedAfterStore);
+  CheckCanary(LegacyConfigBytes(), read.from, read.to, read.converter);
+}
+
+// A finding when the table stored from the input with every never-read byte
+// changed differs from the table as it stands, stored from the input as it is.
+inline void CheckNeverReadChangeNothing(const TableRead& read, const std::uint8_t* data,
+                                        std::size_t size) {
+  std::span<const std::uint8_t> legacy = LegacyConfigBytes();
+  std::vector<std::uint8_t> table(legacy.begin() + read.from, legacy.begin() + read.to);
+  StoreTable(read, data, size, true);
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (legacy[read.from + i] != table[i])
+      Fail(
+          "a never-read byte of a record changed legacy offset %zu (entry %zu): 0x%02X, then "
+          "0x%02X",
+          read.from + i, i / read.entry_size + 1, table[i], legacy[read.from + i]);
 }
 
 // A finding when the CountedText field of capacity `capacity` at `offset` of
