@@ -28,6 +28,8 @@ constexpr char kHelp[] =
     "  0        finished, or stopped because TarvaCFG.Dat or MsgCFG.Dat is missing\n"
     "  2 to 6   a file operation failed: 2 file not found, 3 path not found, 4 too\n"
     "           many open files, 5 access denied, 6 invalid handle (output closed)\n"
+    "  8, 80    seldom: the system had no memory for a file operation (8), a file\n"
+    "           appeared just as the run created it under that name (80)\n"
     "  101      disk write error: a write was cut short (full disk, size limit)\n"
     "  150-162  device error: 150 plus the device error number\n"
     "  203      memory for a buffer could not be had\n"
