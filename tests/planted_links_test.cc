@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,6 +158,37 @@ TEST_P(RefusedLink, EndsWithAccessDeniedAndTouchesNothingThroughIt) {
 
 INSTANTIATE_TEST_SUITE_P(PlantedLinks, RefusedLink, testing::ValuesIn(kRefusedLinks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A link swapped in for an input after its name was checked, before the file is
+// opened: strace holds the open back while the board's account replaces the file
+// by a link to root's file. The open does not follow the link, and the run ends
+// with 5 as it does for a link planted before it started.
+TEST_F(PlantedLinks, LinkSwappedInBeforeTheOpenIsRefused) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  std::vector<DirectoryState> outside_before = OutsideState();
+  std::vector<std::uint8_t> old_config = ContentOf(board_ / fixture::kLegacyConfigFile);
+  const std::string input = (board_ / "TarvaCFG.Dat").string();
+  const std::string swap = "sleep 0.5; mv '" + input + "' '" + input + ".old'; ln -s '" +
+                           (outside_ / "secret").string() + "' '" + input + "'; chown -h " +
+                           std::to_string(kBoardAccount) + " '" + input + "'";
+  RunOptions options;
+  // The second open of the name is the file's own, after the check's.
+  options.wrapper = {"sh", "-c",
+                     "(" + swap +
+                         ") & exec strace -qq -o /dev/null -P TarvaCFG.Dat -e trace=openat "
+                         "-e inject=openat:delay_enter=2000000:when=2 \"$0\""};
+  // LeakSanitizer cannot work in a traced process.
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+
+  RunResult run = RunRevertor(board_, options);
+
+  ASSERT_TRUE(fs::is_symlink(input)) << "the link was not swapped in";
+  ExpectFailureAfter(run, 5, TextsUpTo("TarvaCFG.Dat"));
+  std::vector<DirectoryState> outside_after = OutsideState();
+  for (std::size_t i = 0; i < outside_before.size(); ++i)
+    EXPECT_EQ(UnexpectedChanges(outside_before[i], outside_after[i]), "") << "outside, part " << i;
+  EXPECT_EQ(ContentOf(board_ / fixture::kLegacyConfigFile), old_config);
+}
 
 // Links that the rule follows: the user's own, and one whose owner also owns what it
 // leads to. Each survives the run, and the file it leads to is the one read or

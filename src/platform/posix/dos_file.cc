@@ -180,7 +180,9 @@ int OpenWalked(const WalkedPath& walked, int flags, DosError& error) {
   int handle = openat(walked.directory, walked.entry.c_str(),
                       flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (handle < 0) {
-    error = DosErrorOf(errno, DosOperation::kOpen);
+    // The entry is a bare name, so ELOOP says that it has become a link since the
+    // walk checked it: refused, as a link planted before the run would be.
+    error = errno == ELOOP ? kDosAccessDenied : DosErrorOf(errno, DosOperation::kOpen);
     return -1;
   }
   struct stat info;
