@@ -137,7 +137,7 @@ void ApplyRule(const GeneralRule& r, std::span<const std::uint8_t> source,
       StoreText(legacy, r.legacy, r.count, source, r.source);
       break;
     case kFirst40:
-      StoreText(legacy, r.legacy, std::min(r.count, kFirstCharacters), source, r.source);
+      StoreText(legacy, r.legacy, CharactersStored(r), source, r.source);
       break;
     case kTimeText:
       StoreText(legacy, r.legacy, r.count,

@@ -10,6 +10,7 @@
 // below. A listing of either record is made from the same rows the conversion runs.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -153,6 +154,15 @@ constexpr std::size_t SourceStart(const GeneralRule& r) {
 }
 constexpr std::size_t SourceSize(const GeneralRule& r) {
   return TraitsOf(r.kind).source_size.For(r.count);
+}
+
+// The most characters a rule stores of a text of the general record: a text's
+// capacity, at most 40 for the two texts cut to 40; 0 for a rule that stores no
+// such text.
+constexpr std::size_t CharactersStored(const GeneralRule& r) {
+  if (r.kind == GeneralRuleKind::kText) return r.count;
+  if (r.kind == GeneralRuleKind::kFirst40) return std::min(r.count, kFirstCharacters);
+  return 0;
 }
 
 // The names of a rule's two fields; "" where it has none.

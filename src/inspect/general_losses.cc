@@ -9,20 +9,6 @@
 #include "convert/legacy_layout.h"
 #include "support/little_endian.h"
 
-namespace {
-
-using enum GeneralRuleKind;
-
-// The most characters a rule stores of a text of the general record; 0 for a rule
-// that stores none.
-std::size_t CharactersStored(const GeneralRule& r) {
-  if (r.kind == kText) return r.count;
-  if (r.kind == kFirst40) return std::min(r.count, kFirstCharacters);
-  return 0;
-}
-
-}  // namespace
-
 void GeneralSettingsLosses(std::span<const std::uint8_t> general, LossList& losses) {
   std::array<std::uint8_t, kGeneralBlockSize> block{};
   StoreGeneralFields(general, block);
