@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,8 +157,10 @@ TEST(LegacyConfigFile, UnwritableDirectoryWithWritableFilesIsWrittenInPlace) {
 // 4`, 2048 bytes; the run ignores SIGXFSZ), under which the new control file (8600
 // bytes) and Config.Bbs (9711) both fall, as does the old Config.Bbs but not the old
 // list; or from a full disk: a small file system filled up, where the new list needs
-// more room than the old one holds.
-enum class Cut { kSizeLimit, kFullDisk };
+// more room than the old one holds, also where the room cannot be reserved (strace
+// makes fallocate fail as on a file system that lacks it) and the part beyond the old
+// end has to be written first.
+enum class Cut { kSizeLimit, kFullDisk, kFullDiskWithoutReservation };
 
 struct InPlaceCutShortCase {
   const char* name;
@@ -173,6 +176,8 @@ const InPlaceCutShortCase kInPlaceCutShort[] = {
     {"HardLinkedConfig", false, false, Cut::kSizeLimit},
     {"ControlFileInAReadOnlyDirectoryOnAFullDisk", true, true, Cut::kFullDisk},
     {"HardLinkedControlFileOnAFullDisk", false, true, Cut::kFullDisk},
+    {"HardLinkedControlFileOnAFullDiskWithoutReservation", false, true,
+     Cut::kFullDiskWithoutReservation},
 };
 
 // A small file system (tmpfs) mounted on `path` for one test, and taken away again.
@@ -211,13 +216,16 @@ TEST_P(InPlaceCutShort, KeepsTheOldBytes) {
   fs::path board = dir / "board";
   fs::create_directory(board);
   SmallDisk disk(board);
-  if (c.cut == Cut::kFullDisk && !disk.mounted())
+  const bool full_disk = c.cut != Cut::kSizeLimit;
+  if (full_disk && !disk.mounted())
     GTEST_SKIP() << "mounting a small file system needs CAP_SYS_ADMIN";
+  if (c.cut == Cut::kFullDiskWithoutReservation && std::system("strace -V >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace is not installed";
   trial::WriteBoard(board);
   if (!c.with_file_areas) fs::remove(board / fixture::kFileAreaFile);
   const char* product = c.with_file_areas ? fixture::kControlFile : fixture::kLegacyConfigFile;
   if (!c.read_only_directory) fs::create_hard_link(board / product, board / "Backup");
-  if (c.cut == Cut::kFullDisk) FillUp(board, "Filler");
+  if (full_disk) FillUp(board, "Filler");
   for (const auto& entry : fs::directory_iterator(board))
     ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(chown(board.c_str(), kNobody, kNobody), 0);
@@ -227,7 +235,15 @@ TEST_P(InPlaceCutShort, KeepsTheOldBytes) {
   std::vector<std::string> wrapper = kAsUnprivilegedUser;
   if (c.cut == Cut::kSizeLimit)
     wrapper.insert(wrapper.end(), {"sh", "-c", "ulimit -f 4 && exec \"$0\""});
-  RunResult run = RunRevertor(board, Wrapped(wrapper));
+  RunOptions options = Wrapped(wrapper);
+  if (c.cut == Cut::kFullDiskWithoutReservation) {
+    options.wrapper.insert(options.wrapper.begin(),
+                           {"strace", "-qq", "-o", "/dev/null", "-e", "trace=fallocate", "-e",
+                            "inject=fallocate:error=EOPNOTSUPP"});
+    // LeakSanitizer cannot work in a traced process.
+    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  }
+  RunResult run = RunRevertor(board, options);
 
   std::vector<std::string> texts = {kBannerText, kCreditText, kReadingGeneral, kReadingMessages,
                                     kReadingEvents};

@@ -30,10 +30,13 @@ bool HasNoReservation(int cause) {
 }
 
 // Ends a rewrite that failed before the old bytes were reached: what was added
-// beyond the old end goes again.
-DosError GiveBackOldLength(int handle, off_t old_size, int cause) {
+// beyond the old end goes again, and the file gets back the modification time of
+// its old content, which it holds unchanged (a write that fails may have set it).
+DosError GiveBackOldLength(int handle, const struct stat& old, int cause) {
   struct stat now;
-  if (fstat(handle, &now) == 0 && now.st_size != old_size) (void)!ftruncate(handle, old_size);
+  if (fstat(handle, &now) == 0 && now.st_size != old.st_size) (void)!ftruncate(handle, old.st_size);
+  const timespec times[2] = {{0, UTIME_OMIT}, old.st_mtim};
+  (void)!futimens(handle, times);
   return DosErrorOf(cause, DosOperation::kWrite);
 }
 
@@ -51,11 +54,11 @@ DosError RewriteInPlace(int handle, std::span<const std::uint8_t> content) {
       static_cast<rlim_t>(new_size) > limit.rlim_cur)
     return kDosDiskWriteError;
   if (new_size > 0 && fallocate(handle, 0, 0, new_size) != 0 && !HasNoReservation(errno))
-    return GiveBackOldLength(handle, old_size, errno);
+    return GiveBackOldLength(handle, old, errno);
   if (new_size > old_size)
     if (int cause =
             WriteAllAt(handle, content.subspan(static_cast<std::size_t>(old_size)), old_size))
-      return GiveBackOldLength(handle, old_size, cause);
+      return GiveBackOldLength(handle, old, cause);
 
   // From here on the old bytes change.
   std::size_t over_old = new_size < old_size ? content.size() : static_cast<std::size_t>(old_size);

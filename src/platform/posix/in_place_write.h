@@ -15,5 +15,5 @@
 // the file size limit, reserve the room for all of it (fallocate; where the file system has no such
 // call, the part beyond the old end is written first instead), write the part beyond the old end,
 // write the part over the old bytes, and cut the file to the new length. A failure before the old
-// bytes are reached gives the file back its old length.
+// bytes are reached gives the file back its old length and modification time.
 DosError RewriteInPlace(int handle, std::span<const std::uint8_t> content);
