@@ -92,6 +92,8 @@ const LossCase kLossCases[] = {
     {"GeneralTextReachingIntoTheNextField",
      [](BoardBytes& b) { Put(b.general, 1236, Text(59, std::string(58, 'm'))); },
      "TarvaCFG.Dat\tnull\t1236\tText1236\tlength byte above the field's capacity of 58\tText705"},
+    {"GeneralByteKeptAsAFlag", [](BoardBytes& b) { b.general[1565] = 7; },
+     "TarvaCFG.Dat\tnull\t1565\tByte1565\tConfig.Bbs keeps only whether it is 0\tFlag804"},
     {"GeneralBytesNeverRead", [](BoardBytes& b) { b.general[2000] = 7; },
      "TarvaCFG.Dat\tnull\t1566\tbytes 1566 .. 2083\tnever read\tnull"},
     {"MessageAreaNameCutTo16",

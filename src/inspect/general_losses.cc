@@ -7,6 +7,7 @@
 
 #include "convert/general_settings.h"
 #include "convert/legacy_layout.h"
+#include "inspect/field_text.h"
 #include "support/little_endian.h"
 
 void GeneralSettingsLosses(std::span<const std::uint8_t> general, LossList& losses) {
@@ -33,5 +34,11 @@ void GeneralSettingsLosses(std::span<const std::uint8_t> general, LossList& loss
                 TextAt(general, r.source, room, overfull ? TextLimit::kCapacity : TextLimit::kRead),
                 LegacyFieldName(r), TextAt(block, r.legacy, r.count, TextLimit::kCapacity)});
   }
+  // A byte kept as a flag keeps only whether it is 0.
+  for (const GeneralRule& r : GeneralRules())
+    if (r.kind == GeneralRuleKind::kFlag && GetByte(block, r.legacy) != GetByte(general, r.source))
+      losses.Add({0, r.source, SourceFieldName(r), "Config.Bbs keeps only whether it is 0",
+                  NumberValue(GetByte(general, r.source)), LegacyFieldName(r),
+                  NumberValue(GetByte(block, r.legacy))});
   losses.NeverRead(general, 0, 0, accounted);
 }
