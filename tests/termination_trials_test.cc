@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,52 @@ TEST_P(KillTrial, LeavesNoStrayFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminationTrials, KillTrial, testing::ValuesIn(kKillTrials),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// SIGTERM or SIGHUP in the middle of a rewrite in place (the control file has a
+// second name, so it is rewritten in its own file): strace sends the signal as the
+// first write, the part of the new list beyond the old end, returns. The rewrite
+// is finished before the signal ends the run, so under both names the list is the
+// complete new one, not the old list with the new one's tail.
+struct InPlaceTrialCase {
+  const char* name;
+  int signal_number;
+};
+
+const InPlaceTrialCase kInPlaceTrials[] = {
+    {"SigtermDuringTheRewrite", SIGTERM},
+    {"SighupDuringTheRewrite", SIGHUP},
+};
+
+class InPlaceTrial : public testing::TestWithParam<InPlaceTrialCase> {};
+
+TEST_P(InPlaceTrial, LeavesTheProductWhole) {
+  const InPlaceTrialCase& c = GetParam();
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  ScratchDir dir;
+  trial::WriteBoard(dir.path());
+  std::filesystem::create_hard_link(dir / "Varnolek.Ctl", dir / "Backup.Ctl");
+  RunOptions options;
+  options.wrapper = {
+      "strace", "-qq",
+      "-o",     "/dev/null",
+      "-e",     "trace=pwrite64",
+      "-e",     std::string("inject=pwrite64:signal=") + sigabbrev_np(c.signal_number) + ":when=1"};
+  // LeakSanitizer cannot work in a traced process.
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+
+  RunResult run = RunRevertor(dir.path(), options);
+
+  EXPECT_EQ(run.signal_number, c.signal_number) << run.output << run.errors;
+  for (const char* name : {"Varnolek.Ctl", "Backup.Ctl"})
+    EXPECT_EQ(trial::ProductState(dir / name, trial::OldControlFile(), trial::NewControlFile()),
+              "complete")
+        << name;
+  EXPECT_EQ(trial::ProductState(dir / "Config.BBs", trial::OldConfig(), trial::NewConfig()),
+            "as before");
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminationTrials, InPlaceTrial, testing::ValuesIn(kInPlaceTrials),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

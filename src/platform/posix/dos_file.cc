@@ -25,7 +25,8 @@ char pending_name[NAME_MAX + 1];
 volatile sig_atomic_t temporary_pending = 0;
 
 // Termination signals would remove the temporary file; they wait while it is being
-// named or renamed, so the record of it always matches the disk.
+// named or renamed, so the record of it always matches the disk, and while a product
+// is rewritten in place.
 class TerminationSignalsHeld {
  public:
   TerminationSignalsHeld() {
@@ -343,7 +344,12 @@ DosError DosWriteText(DosFile& file, std::string_view text) {
 DosError DosClose(DosFile& file) {
   DosError error = file.text_held > 0 ? FlushText(file) : kDosOk;
   bool replacing = file.unnamed || !file.temporary_path.empty();
-  if (!error && file.in_place) error = RewriteInPlace(file.handle, file.held);
+  if (!error && file.in_place) {
+    // Between the rewrite's writes the file is neither the old product nor the new
+    // one, so a termination signal waits until they are done.
+    TerminationSignalsHeld held;
+    error = RewriteInPlace(file.handle, file.held);
+  }
   if (!error && replacing && fsync(file.handle) != 0)
     error = DosErrorOf(errno, DosOperation::kWrite);
   if (!error && file.unnamed) error = NameUnnamed(file);
