@@ -128,6 +128,16 @@ const RefusedLinkCase kRefusedLinks[] = {
        Plant(b / "Config.BBs", "hop", 0);
        PlantToOutside(b, "hop", o / "secret");
      }},
+    // Through the process file system, whose links are root's in a run of root's:
+    // to the run's own output, and back to root's file by the root directory's link.
+    {"ConfigToTheRunsOutputThroughProc", "Config.BBs",
+     [](const fs::path& b, const fs::path&) {
+       PlantToOutside(b, "Config.BBs", "/proc/self/fd/1");
+     }},
+    {"ConfigToRootsFileThroughProc", "Config.BBs",
+     [](const fs::path& b, const fs::path& o) {
+       PlantToOutside(b, "Config.BBs", "/proc/self/root" / o.relative_path() / "secret");
+     }},
     // A planted link in the directory part of root's own link's target.
     {"ConfigThroughAPlantedDirectoryLink", "Config.BBs",
      [](const fs::path& b, const fs::path& o) {
