@@ -215,12 +215,33 @@ TEST(InspectorFiles, ReadOnlyFileIsListedAndUnreadableOneRefused) {
   EXPECT_EQ(refused.output, "");
 }
 
-TEST(InspectorFiles, ListingThatCannotBeWrittenEndsWith74) {
+// A listing, the losses of the sample board and a comparison, each in both forms,
+// written to a full device.
+struct OutputFailure {
+  std::string name;
+  std::vector<std::string> arguments;
+};
+
+const OutputFailure kOutputFailures[] = {
+    {"Listing", {"Config.BBs"}},
+    {"JsonListing", {"--json", "Config.BBs"}},
+    {"Losses", {"--losses", REVERTOR_SAMPLE_DIR}},
+    {"JsonLosses", {"--json", "--losses", REVERTOR_SAMPLE_DIR}},
+    {"Diff", {"--diff", "Config.BBs", "Config.BBs"}},
+    {"JsonDiff", {"--json", "--diff", "Config.BBs", "Config.BBs"}},
+};
+
+class InspectorOutputFailure : public testing::TestWithParam<OutputFailure> {};
+
+TEST_P(InspectorOutputFailure, ThatCannotBeWrittenEndsWith74) {
   ScratchDir dir;
   fs::copy_file(kExpected / "Config.BBs", dir / "Config.BBs");
-  RunResult run = Inspect(dir, {"Config.BBs"}, {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"});
+  RunResult run = Inspect(dir, GetParam().arguments, {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"});
   EXPECT_EQ(run.exit_status, 74);
   EXPECT_EQ(run.errors, "revertor-inspect: standard output: No space left on device\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(, InspectorOutputFailure, testing::ValuesIn(kOutputFailures),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
