@@ -25,9 +25,6 @@
 // Takes the console over for the run.
 void ConsoleOpen();
 
-// True when the console draws on a terminal's screen.
-bool ConsoleIsScreen();
-
 // Clears the whole screen in the current colours; the cursor goes to column 1, row 1.
 DosError ConsoleClear();
 

@@ -215,8 +215,6 @@ void ConsoleOpen() {
   TakeKeyboard();
 }
 
-bool ConsoleIsScreen() { return screen; }
-
 DosError ConsoleClear() {
   if (!screen) return kDosOk;
   ConsoleBusy busy;

@@ -200,8 +200,6 @@ void ConsoleOpen() {
   TakeKeyboard();
 }
 
-bool ConsoleIsScreen() { return drawing != Drawing::kNone; }
-
 DosError ConsoleClear() {
   if (drawing == Drawing::kSequences) return Send("\x1b[H\x1b[2J");
   if (drawing == Drawing::kConsoleFunctions) return ClearWithConsoleFunctions();
