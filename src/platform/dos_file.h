@@ -65,6 +65,10 @@ DosError DosWrite(DosFile& file, std::span<const std::uint8_t> bytes);
 // full and when the file is closed, so an error may be reported by a later call.
 DosError DosWriteText(DosFile& file, std::string_view text);
 
+// Writes what the output buffer holds through DosWrite and empties it; DosClose
+// calls it first.
+DosError DosFlushText(DosFile& file);
+
 // Writes out what the buffer holds and closes the file; a created file then takes
 // its name. On failure a created file's old content stays as it was.
 DosError DosClose(DosFile& file);

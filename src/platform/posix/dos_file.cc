@@ -232,13 +232,6 @@ DosError CreateWalked(DosFile& file, const WalkedPath& walked) {
   return kDosOk;
 }
 
-DosError FlushText(DosFile& file) {
-  std::size_t held = file.text_held;
-  file.text_held = 0;
-  return DosWrite(file,
-                  std::span(reinterpret_cast<const std::uint8_t*>(file.text_buffer.data()), held));
-}
-
 // Makes the rename last through a crash, as far as the file system can say.
 void SyncDirectory(int directory) {
   int handle = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -328,21 +321,8 @@ DosError DosWrite(DosFile& file, std::span<const std::uint8_t> bytes) {
   return kDosOk;
 }
 
-DosError DosWriteText(DosFile& file, std::string_view text) {
-  while (!text.empty()) {
-    if (file.text_held == file.text_buffer.size())
-      if (DosError error = FlushText(file)) return error;
-    std::size_t room = file.text_buffer.size() - file.text_held;
-    std::size_t part = text.size() < room ? text.size() : room;
-    std::memcpy(file.text_buffer.data() + file.text_held, text.data(), part);
-    file.text_held += part;
-    text.remove_prefix(part);
-  }
-  return kDosOk;
-}
-
 DosError DosClose(DosFile& file) {
-  DosError error = file.text_held > 0 ? FlushText(file) : kDosOk;
+  DosError error = file.text_held > 0 ? DosFlushText(file) : kDosOk;
   bool replacing = file.unnamed || !file.temporary_path.empty();
   if (!error && file.in_place) {
     // Between the rewrite's writes the file is neither the old product nor the new

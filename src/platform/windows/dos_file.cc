@@ -139,13 +139,6 @@ DosError PutInPlace(DosFile& file) {
   return error;
 }
 
-DosError FlushText(DosFile& file) {
-  std::size_t held = file.text_held;
-  file.text_held = 0;
-  return DosWrite(file,
-                  std::span(reinterpret_cast<const std::uint8_t*>(file.text_buffer.data()), held));
-}
-
 }  // namespace
 
 DosError DosOpen(DosFile& file, std::string_view name) {
@@ -220,21 +213,8 @@ DosError DosWrite(DosFile& file, std::span<const std::uint8_t> bytes) {
   return kDosOk;
 }
 
-DosError DosWriteText(DosFile& file, std::string_view text) {
-  while (!text.empty()) {
-    if (file.text_held == file.text_buffer.size())
-      if (DosError error = FlushText(file)) return error;
-    std::size_t room = file.text_buffer.size() - file.text_held;
-    std::size_t part = text.size() < room ? text.size() : room;
-    std::memcpy(file.text_buffer.data() + file.text_held, text.data(), part);
-    file.text_held += part;
-    text.remove_prefix(part);
-  }
-  return kDosOk;
-}
-
 DosError DosClose(DosFile& file) {
-  DosError error = file.text_held > 0 ? FlushText(file) : kDosOk;
+  DosError error = file.text_held > 0 ? DosFlushText(file) : kDosOk;
   bool created = !file.temporary_path.empty();
   if (!error && created && !FlushFileBuffers(HandleOf(file)))
     error = LastError(DosOperation::kWrite);
