@@ -41,7 +41,19 @@ std::vector<std::pair<std::size_t, std::size_t>> ReadStretches::Unread(std::size
 
 void LossList::Add(Loss loss) {
   loss.file = file;
+  loss.kind = kind;
   losses.push_back(std::move(loss));
+}
+
+void LossList::Sort() {
+  std::vector<std::string> order;
+  for (const Loss& loss : losses)
+    if (std::ranges::find(order, loss.file) == order.end()) order.push_back(loss.file);
+  auto place = [&](const Loss& loss) {
+    return std::pair(std::ranges::find(order, loss.file) - order.begin(), loss.offset);
+  };
+  std::ranges::stable_sort(losses,
+                           [&](const Loss& a, const Loss& b) { return place(a) < place(b); });
 }
 
 void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, std::size_t number,
@@ -49,8 +61,9 @@ void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, s
   for (auto [from, to] : stretches.Unread(record.size())) {
     auto bytes = record.subspan(from, to - from);
     if (std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; })) continue;
-    Add({number, at + from, "bytes " + std::to_string(from) + " .. " + std::to_string(to - 1),
-         "never read", StretchAt(record, from, to)});
+    Add({"never-read", number, at + from,
+         "bytes " + std::to_string(from) + " .. " + std::to_string(to - 1), "never read",
+         StretchAt(record, from, to), "", std::nullopt, static_cast<std::int64_t>(to - from)});
   }
 }
 
@@ -65,7 +78,8 @@ std::string LossList::Text(const std::string& directory,
   std::vector<Row> rows;
   for (const Loss& loss : losses)
     rows.push_back({{loss.file, loss.record == 0 ? "" : std::to_string(loss.record),
-                     std::to_string(loss.offset), loss.field, loss.what, ValueText(loss.input),
+                     loss.offset ? std::to_string(*loss.offset) : "", loss.field, loss.what,
+                     loss.input ? ValueText(*loss.input) : "",
                      loss.kept ? loss.kept_field + " " + ValueText(*loss.kept) : "nothing"},
                     ""});
   return text +
@@ -82,14 +96,18 @@ std::string LossList::Json(const std::string& directory, const std::vector<std::
   for (const Loss& loss : losses)
     listed.push_back(
         JsonObject({{"file", JsonString(loss.file)},
+                    {"kind", JsonString(loss.kind)},
+                    {"code", JsonString(loss.code)},
                     {"record", loss.record == 0 ? kJsonNull : Number(loss.record)},
-                    {"offset", Number(loss.offset)},
+                    {"offset", loss.offset ? Number(*loss.offset) : kJsonNull},
                     {"field", JsonString(loss.field)},
                     {"what", JsonString(loss.what)},
-                    {"input", ValueJson(loss.input)},
+                    {"number", loss.number ? JsonNumber(*loss.number) : kJsonNull},
+                    {"input", loss.input ? ValueJson(*loss.input) : kJsonNull},
                     {"kept", loss.kept ? JsonObject({{"field", JsonString(loss.kept_field)},
                                                      {"value", ValueJson(*loss.kept)}})
-                                       : kJsonNull}}));
+                                       : kJsonNull},
+                    {"reads_as", loss.reads_as ? JsonString(*loss.reads_as) : kJsonNull}}));
   return JsonObject({{"directory", JsonString(directory)},
                      {"skipped", JsonArray(skipped_names)},
                      {"files", JsonArray(files)},
