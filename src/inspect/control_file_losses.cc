@@ -44,10 +44,11 @@ void ControlByteLoss(std::span<const std::uint8_t, R::Size> record, std::size_t 
                      const char* field, std::size_t at, std::size_t number, LossList& losses) {
   CountedText text = ReadText(record, offset, R::TextCapacity);
   std::string_view chars = ViewOf(text);
-  auto control = std::ranges::find_if(chars, IsControl);
+  auto control = std::find_if(chars.begin(), chars.end(), IsControl);
   if (control == chars.end()) return;
-  bool breaks = std::ranges::any_of(chars, BreaksTheLine);
-  char shown = breaks ? *std::ranges::find_if(chars, BreaksTheLine) : *control;
+  auto line_end = std::find_if(chars.begin(), chars.end(), BreaksTheLine);
+  bool breaks = line_end != chars.end();
+  char shown = breaks ? *line_end : *control;
   losses.Add({"control-byte", number, at + offset, field,
               "holds the control byte " + ByteName(shown) + ", which " +
                   (breaks ? "breaks its line of " : "shifts the columns of its line in ") +
@@ -76,7 +77,8 @@ void ControlFileLosses(std::span<const std::uint8_t, R::Size> record, std::size_
     return;
   }
   CountedText name = ReadText(record, R::Name, R::TextCapacity);
-  if (std::ranges::find(ViewOf(name), kSpace) != ViewOf(name).end()) {
+  std::string_view chars = ViewOf(name);
+  if (std::find(chars.begin(), chars.end(), kSpace) != chars.end()) {
     CountedText listed = name;
     std::replace(listed.chars.begin(), listed.chars.begin() + listed.length, kSpace,
                  kSpaceWrittenAs);

@@ -83,10 +83,11 @@ void MessageAreaLosses(const FileRead& file, LossList& losses) {
 
     for (std::size_t g = 0; g < R::GroupCount; ++g) {
       std::size_t group = R::Groups + g * AreaGroup::Size;
-      bool carried = std::ranges::any_of(
-          kMessageAreaGroups, [&](const MessageAreaCopy& c) { return c.source == group; });
+      bool carried = std::any_of(std::begin(kMessageAreaGroups), std::end(kMessageAreaGroups),
+                                 [&](const MessageAreaCopy& c) { return c.source == group; });
       FieldValue value = GroupAt(record, group);
-      if (!carried && std::ranges::any_of(value.numbers, [](std::int64_t n) { return n != 0; }))
+      if (!carried && std::any_of(value.numbers.begin(), value.numbers.end(),
+                                  [](std::int64_t n) { return n != 0; }))
         losses.Add({"group-dropped", number, at + group, "Groups[" + std::to_string(g + 1) + "]",
                     "dropped: Config.Bbs has no place for it", value});
     }
@@ -122,7 +123,7 @@ void EventLosses(const FileRead& file, LossList& losses) {
                   TextAt(entry, E::StartTimeText, E::StartTimeCapacity, TextLimit::kCapacity),
                   std::nullopt, change->reads_as});
     // A record of zeros is an empty entry, not an event dated 1 January 1600.
-    bool empty = std::ranges::all_of(record, [](std::uint8_t b) { return b == 0; });
+    bool empty = std::all_of(record.begin(), record.end(), [](std::uint8_t b) { return b == 0; });
     if (auto change = empty ? std::nullopt
                             : DateChange(GetLong(record, R::EventDate),
                                          ReadText(entry, E::EventDateText, E::EventDateCapacity)))

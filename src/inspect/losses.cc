@@ -4,6 +4,7 @@
 
 #include "inspect/aligned_rows.h"
 #include "inspect/json_text.h"
+#include "inspect/name_text.h"
 
 namespace {
 
@@ -48,19 +49,19 @@ void LossList::Add(Loss loss) {
 void LossList::Sort() {
   std::vector<std::string> order;
   for (const Loss& loss : losses)
-    if (std::ranges::find(order, loss.file) == order.end()) order.push_back(loss.file);
+    if (std::find(order.begin(), order.end(), loss.file) == order.end()) order.push_back(loss.file);
   auto place = [&](const Loss& loss) {
-    return std::pair(std::ranges::find(order, loss.file) - order.begin(), loss.offset);
+    return std::pair(std::find(order.begin(), order.end(), loss.file) - order.begin(), loss.offset);
   };
-  std::ranges::stable_sort(losses,
-                           [&](const Loss& a, const Loss& b) { return place(a) < place(b); });
+  std::stable_sort(losses.begin(), losses.end(),
+                   [&](const Loss& a, const Loss& b) { return place(a) < place(b); });
 }
 
 void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, std::size_t number,
                          const ReadStretches& stretches) {
   for (auto [from, to] : stretches.Unread(record.size())) {
     auto bytes = record.subspan(from, to - from);
-    if (std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; })) continue;
+    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) continue;
     Add({"never-read", number, at + from,
          "bytes " + std::to_string(from) + " .. " + std::to_string(to - 1), "never read",
          StretchAt(record, from, to), "", std::nullopt, static_cast<std::int64_t>(to - from)});
@@ -69,15 +70,16 @@ void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, s
 
 std::string LossList::Text(const std::string& directory,
                            const std::vector<std::string>& skipped) const {
-  std::string text = losses.empty() ? "Nothing is lost converting the board in " + directory + "\n"
-                                    : "Losses converting the board in " + directory + ": " +
-                                          Count(losses.size(), "value", "values") +
-                                          " that Config.Bbs and Varnolek.Ctl cannot hold whole\n";
+  std::string text = losses.empty()
+                         ? "Nothing is lost converting the board in " + ShownName(directory) + "\n"
+                         : "Losses converting the board in " + ShownName(directory) + ": " +
+                               Count(losses.size(), "value", "values") +
+                               " that Config.Bbs and Varnolek.Ctl cannot hold whole\n";
   for (const std::string& name : skipped) text += SkippedLine(name);
   if (losses.empty()) return text;
   std::vector<Row> rows;
   for (const Loss& loss : losses)
-    rows.push_back({{loss.file, loss.record == 0 ? "" : std::to_string(loss.record),
+    rows.push_back({{ShownName(loss.file), loss.record == 0 ? "" : std::to_string(loss.record),
                      loss.offset ? std::to_string(*loss.offset) : "", loss.field, loss.what,
                      loss.input ? ValueText(*loss.input) : "",
                      loss.kept ? loss.kept_field + " " + ValueText(*loss.kept) : "nothing"},
@@ -93,10 +95,11 @@ std::string LossList::Json(const std::string& directory, const std::vector<std::
   std::vector<std::string> skipped_names;
   for (const std::string& name : skipped) skipped_names.push_back(JsonString(name));
   std::vector<std::string> listed;
-  for (const Loss& loss : losses)
-    listed.push_back(
-        JsonObject({{"file", JsonString(loss.file)},
-                    {"kind", JsonString(loss.kind)},
+  for (const Loss& loss : losses) {
+    std::vector<std::pair<std::string_view, std::string>> members;
+    AddJsonName(members, "file", "file_hex", loss.file);
+    members.insert(members.end(),
+                   {{"kind", JsonString(loss.kind)},
                     {"code", JsonString(loss.code)},
                     {"record", loss.record == 0 ? kJsonNull : Number(loss.record)},
                     {"offset", loss.offset ? Number(*loss.offset) : kJsonNull},
@@ -107,10 +110,13 @@ std::string LossList::Json(const std::string& directory, const std::vector<std::
                     {"kept", loss.kept ? JsonObject({{"field", JsonString(loss.kept_field)},
                                                      {"value", ValueJson(*loss.kept)}})
                                        : kJsonNull},
-                    {"reads_as", loss.reads_as ? JsonString(*loss.reads_as) : kJsonNull}}));
-  return JsonObject({{"directory", JsonString(directory)},
-                     {"skipped", JsonArray(skipped_names)},
-                     {"files", JsonArray(files)},
-                     {"losses", JsonArray(listed)}}) +
-         "\n";
+                    {"reads_as", loss.reads_as ? JsonString(*loss.reads_as) : kJsonNull}});
+    listed.push_back(JsonObject(members));
+  }
+  std::vector<std::pair<std::string_view, std::string>> document;
+  AddJsonName(document, "directory", "directory_hex", directory);
+  document.insert(document.end(), {{"skipped", JsonArray(skipped_names)},
+                                   {"files", JsonArray(files)},
+                                   {"losses", JsonArray(listed)}});
+  return JsonObject(document) + "\n";
 }
