@@ -8,6 +8,7 @@
 // purpose between two of its own nodes is written in place, under both names.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,16 +47,22 @@ void Own(const fs::path& path, uid_t owner) {
 }
 
 // Turns the host's protection of hard links off for the life of the object and
-// puts the old setting back, whatever happens in between.
+// puts the old setting back, whatever happens in between. The tests that do run side
+// by side, so each holds a lock meanwhile: otherwise one could take another's 0 for
+// the setting to put back.
 class HardLinksUnprotected {
  public:
   HardLinksUnprotected() {
+    lock_ =
+        open("/tmp/revertor-tests-protected-hardlinks.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) return;
     std::ifstream in(kProtectedHardLinks);
     if (!std::getline(in, old_)) return;
     done_ = Write("0");
   }
   ~HardLinksUnprotected() {
     if (done_) Write(old_);
+    if (lock_ >= 0) close(lock_);
   }
   HardLinksUnprotected(const HardLinksUnprotected&) = delete;
   HardLinksUnprotected& operator=(const HardLinksUnprotected&) = delete;
@@ -70,6 +77,7 @@ class HardLinksUnprotected {
     return static_cast<bool>(out);
   }
 
+  int lock_ = -1;
   std::string old_;
   bool done_ = false;
 };
