@@ -15,7 +15,10 @@
 #include "convert/input_records.h"
 #include "convert/legacy_layout.h"
 #include "convert/message_areas.h"
+#include "convert/table_fields.h"
+#include "convert/table_store.h"
 #include "inspect/aligned_rows.h"
+#include "inspect/entry_fields.h"
 #include "inspect/field_text.h"
 #include "inspect/general_losses.h"
 #include "inspect/inspect_file.h"
@@ -57,101 +60,139 @@ bool HasNoDigit(const CountedText& text) {
   return std::ranges::none_of(ViewOf(text), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void MessageAreaLosses(const FileRead& file, LossList& losses) {
+// The stretches of a record that a field of its table holds, read or not: a field
+// the conversion does not read has a loss of its own.
+ReadStretches HeldStretches(std::span<const RecordField> fields) {
+  ReadStretches held;
+  for (const RecordField& field : fields)
+    if (field.kind != TableFieldKind::kUnread) held.Add(field.offset, field.size);
+  return held;
+}
+
+// A loss for each field of the table that the conversion does not read, holding a
+// byte other than 0.
+void DroppedFields(std::span<const RecordField> fields, std::span<const std::uint8_t> record,
+                   std::size_t at, std::size_t number, LossList& losses) {
+  for (const RecordField& field : fields) {
+    if (field.kind == TableFieldKind::kUnread || IsRead(field)) continue;
+    auto bytes = record.subspan(field.offset, field.size);
+    if (std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; })) continue;
+    losses.Add({number, at + field.offset, std::string(field.name),
+                "dropped: Config.Bbs has no place for it",
+                FieldValueAt(field.kind, record, field.offset, field.size, TextCapacity(field),
+                             TextLimit::kCapacity)});
+  }
+}
+
+void MessageAreaLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
   namespace R = MessageAreaRecord;
-  namespace E = LegacyMessageAreaEntry;
-  ReadStretches read;
-  read.Add(R::Name, 1 + R::NameCapacity);
-  for (const MessageAreaCopy& c : kMessageAreaBytes) read.Add(c.source, 1);
-  read.Add(R::Groups, R::GroupCount * AreaGroup::Size);
+  constexpr const RecordField& name = FieldNamed(R::kFields, "Name");
+  const EntryField& kept_name = EntryFieldFor(name, LegacyMessageAreaEntry::kFields);
+  ReadStretches held = HeldStretches(R::kFields);
 
   for (std::size_t number = 1; number <= R::Count; ++number) {
     std::size_t at = R::Size * (number - 1);
-    auto record = std::span<const std::uint8_t>(file.bytes).subspan(at).first<R::Size>();
+    auto record = bytes.subspan(at).first<R::Size>();
     std::array<std::uint8_t, kMessageAreaEntrySize> entry{};
     StoreMessageAreaEntry(record, entry);
-    FieldValue kept = TextAt(entry, E::Name, E::NameCapacity, TextLimit::kCapacity);
-    std::uint8_t length = GetByte(record, R::Name);
-    if (length > R::NameCapacity)
-      losses.Add({number, at + R::Name, "Name",
-                  "length byte above the field's capacity of " + std::to_string(R::NameCapacity),
-                  TextAt(record, R::Name, R::NameCapacity, TextLimit::kCapacity), "Name", kept});
-    else if (length > E::NameCapacity)
-      losses.Add({number, at + R::Name, "Name",
-                  "cut to " + std::to_string(E::NameCapacity) + " characters",
-                  TextAt(record, R::Name, R::NameCapacity, TextLimit::kRead), "Name", kept});
-
-    for (std::size_t g = 0; g < R::GroupCount; ++g) {
-      std::size_t group = R::Groups + g * AreaGroup::Size;
-      bool carried = std::ranges::any_of(
-          kMessageAreaGroups, [&](const MessageAreaCopy& c) { return c.source == group; });
-      FieldValue value = GroupAt(record, group);
-      if (!carried && std::ranges::any_of(value.numbers, [](std::int64_t n) { return n != 0; }))
-        losses.Add({number, at + group, "Groups[" + std::to_string(g + 1) + "]",
-                    "dropped: Config.Bbs has no place for it", value});
-    }
-    losses.NeverRead(record, at, number, read);
+    FieldValue kept =
+        TextAt(entry, kept_name.offset, TextCapacity(kept_name), TextLimit::kCapacity);
+    std::uint8_t length = GetByte(record, name.offset);
+    if (length > TextCapacity(name))
+      losses.Add({number, at + name.offset, std::string(name.name),
+                  "length byte above the field's capacity of " + std::to_string(TextCapacity(name)),
+                  TextAt(record, name.offset, TextCapacity(name), TextLimit::kCapacity),
+                  std::string(kept_name.name), kept});
+    else if (length > TextCapacity(kept_name))
+      losses.Add({number, at + name.offset, std::string(name.name),
+                  "cut to " + std::to_string(TextCapacity(kept_name)) + " characters",
+                  TextAt(record, name.offset, TextCapacity(name), TextLimit::kRead),
+                  std::string(kept_name.name), kept});
+    DroppedFields(R::kFields, record, at, number, losses);
+    losses.NeverRead(record, at, number, held);
   }
 }
 
-void EventLosses(const FileRead& file, LossList& losses) {
+void EventLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
   namespace R = EventRecord;
   namespace E = LegacyEventEntry;
-  // The fields read: a byte, a long, three bytes, a long.
-  ReadStretches read;
-  read.Add(R::Status, 1);
-  read.Add(R::StartTime, 4);
-  read.Add(R::EventByte1, 1);
-  read.Add(R::EventByte2, 1);
-  read.Add(R::EventByte3, 1);
-  read.Add(R::EventDate, 4);
+  constexpr const RecordField& status = FieldNamed(R::kFields, "Status");
+  constexpr const RecordField& start = FieldNamed(R::kFields, "StartTime");
+  constexpr const RecordField& date = FieldNamed(R::kFields, "EventDate");
+  const EntryField& kept_status = EntryFieldFor(status, E::kFields);
+  const EntryField& kept_start = EntryFieldFor(start, E::kFields);
+  const EntryField& kept_date = EntryFieldFor(date, E::kFields);
+  ReadStretches held = HeldStretches(R::kFields);
 
   for (std::size_t number = 1; number <= R::Count; ++number) {
     std::size_t at = R::Size * (number - 1);
-    auto record = std::span<const std::uint8_t>(file.bytes).subspan(at).first<R::Size>();
+    auto record = bytes.subspan(at).first<R::Size>();
     std::array<std::uint8_t, kEventEntrySize> entry{};
     StoreEventEntry(record, entry);
-    if (GetByte(entry, E::Status) != GetByte(record, R::Status))
-      losses.Add({number, at + R::Status, "Status", "Config.Bbs has no such status",
-                  NumberValue(GetByte(record, R::Status)), "Status",
-                  NumberValue(GetByte(entry, E::Status))});
-    if (HasNoDigit(EventStartTimeText(GetLong(record, R::StartTime))))
-      losses.Add({number, at + R::StartTime, "StartTime", "converts to blanks",
-                  TimeOfDayAt(record, R::StartTime), "StartTimeText",
-                  TextAt(entry, E::StartTimeText, E::StartTimeCapacity, TextLimit::kCapacity)});
-    if (HasNoDigit(EventDateText(GetLong(record, R::EventDate))))
-      losses.Add({number, at + R::EventDate, "EventDate", "converts to blanks",
-                  DayNumberAt(record, R::EventDate), "EventDateText",
-                  TextAt(entry, E::EventDateText, E::EventDateCapacity, TextLimit::kCapacity)});
-    losses.NeverRead(record, at, number, read);
+    if (GetByte(entry, kept_status.offset) != GetByte(record, status.offset))
+      losses.Add({number, at + status.offset, std::string(status.name),
+                  "Config.Bbs has no such status", NumberValue(GetByte(record, status.offset)),
+                  std::string(kept_status.name), NumberValue(GetByte(entry, kept_status.offset))});
+    if (HasNoDigit(EventStartTimeText(GetLong(record, start.offset))))
+      losses.Add(
+          {number, at + start.offset, std::string(start.name), "converts to blanks",
+           TimeOfDayAt(record, start.offset), std::string(kept_start.name),
+           TextAt(entry, kept_start.offset, TextCapacity(kept_start), TextLimit::kCapacity)});
+    if (HasNoDigit(EventDateText(GetLong(record, date.offset))))
+      losses.Add({number, at + date.offset, std::string(date.name), "converts to blanks",
+                  DayNumberAt(record, date.offset), std::string(kept_date.name),
+                  TextAt(entry, kept_date.offset, TextCapacity(kept_date), TextLimit::kCapacity)});
+    DroppedFields(R::kFields, record, at, number, losses);
+    losses.NeverRead(record, at, number, held);
   }
 }
 
-void FileAreaLosses(const FileRead& file, LossList& losses) {
+void FileAreaLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
   namespace R = FileAreaRecord;
-  ReadStretches read;
-  read.Add(R::Name, 1 + R::TextCapacity);
-  read.Add(R::Path, 1 + R::TextCapacity);
-  read.Add(R::ListedNumber, 2);
+  constexpr const RecordField& name = FieldNamed(R::kFields, "Name");
+  ReadStretches held = HeldStretches(R::kFields);
 
   for (std::size_t number = 1; number <= R::Count; ++number) {
     std::size_t at = R::Size * (number - 1);
-    auto record = std::span<const std::uint8_t>(file.bytes).subspan(at).first<R::Size>();
+    auto record = bytes.subspan(at).first<R::Size>();
     bool listed = IsListedFileArea(record);
     if (!listed && std::ranges::any_of(record, [](std::uint8_t b) { return b != 0; }))
-      losses.Add({number, at + R::Name, "Name", "the area is not listed in Varnolek.Ctl",
-                  TextAt(record, R::Name, R::TextCapacity, TextLimit::kRead)});
-    for (auto [offset, name] : {std::pair{R::Name, "Name"}, std::pair{R::Path, "Path"}})
-      if (listed && GetByte(record, offset) > R::TextCapacity)
-        losses.Add({number, at + offset, name,
-                    "length byte above the field's capacity of " + std::to_string(R::TextCapacity),
-                    TextAt(record, offset, R::TextCapacity, TextLimit::kCapacity), kControlFile,
-                    ValueOf(ReadText(record, offset, R::TextCapacity))});
-    losses.NeverRead(record, at, number, read);
+      losses.Add({number, at + name.offset, std::string(name.name),
+                  "the area is not listed in " + std::string(name.to),
+                  TextAt(record, name.offset, TextCapacity(name), TextLimit::kRead)});
+    for (const RecordField& text : R::kFields)
+      if (listed && text.kind == TableFieldKind::kText &&
+          GetByte(record, text.offset) > TextCapacity(text))
+        losses.Add(
+            {number, at + text.offset, std::string(text.name),
+             "length byte above the field's capacity of " + std::to_string(TextCapacity(text)),
+             TextAt(record, text.offset, TextCapacity(text), TextLimit::kCapacity),
+             std::string(text.to), ValueOf(ReadText(record, text.offset, TextCapacity(text)))});
+    DroppedFields(R::kFields, record, at, number, losses);
+    losses.NeverRead(record, at, number, held);
   }
 }
 
 }  // namespace
+
+void AddFileLosses(FileKind kind, std::span<const std::uint8_t> bytes, LossList& losses) {
+  switch (kind) {
+    case FileKind::kGeneralSettings:
+      GeneralSettingsLosses(bytes, losses);
+      break;
+    case FileKind::kMessageAreas:
+      MessageAreaLosses(bytes, losses);
+      break;
+    case FileKind::kEvents:
+      EventLosses(bytes, losses);
+      break;
+    case FileKind::kFileAreas:
+      FileAreaLosses(bytes, losses);
+      break;
+    case FileKind::kLegacyConfig:
+      break;
+  }
+}
 
 Comparison FindLosses(const std::string& directory, bool as_json) {
   std::error_code error;
@@ -181,22 +222,7 @@ Comparison FindLosses(const std::string& directory, bool as_json) {
     if (file.status != kInspected) return {kTrouble, "", file.error};
     files.push_back(JsonObject(FileJsonMembers(path, file)));
     losses.file = fs::path(path).filename().string();
-    switch (input.kind) {
-      case FileKind::kGeneralSettings:
-        GeneralSettingsLosses(file.bytes, losses);
-        break;
-      case FileKind::kMessageAreas:
-        MessageAreaLosses(file, losses);
-        break;
-      case FileKind::kEvents:
-        EventLosses(file, losses);
-        break;
-      case FileKind::kFileAreas:
-        FileAreaLosses(file, losses);
-        break;
-      case FileKind::kLegacyConfig:
-        break;
-    }
+    AddFileLosses(input.kind, file.bytes, losses);
     if (file.size > kind.size)
       losses.Add({0, kind.size,
                   "bytes " + std::to_string(kind.size) + " .. " + std::to_string(file.size - 1),
