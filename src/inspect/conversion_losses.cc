@@ -57,7 +57,9 @@ FieldValue ValueOf(const CountedText& text) {
 }
 
 bool HasNoDigit(const CountedText& text) {
-  return std::ranges::none_of(ViewOf(text), [](char c) { return c >= '0' && c <= '9'; });
+  std::string_view characters = ViewOf(text);
+  return std::none_of(characters.begin(), characters.end(),
+                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The stretches of a record that a field of its table holds, read or not: a field
@@ -76,7 +78,7 @@ void DroppedFields(std::span<const RecordField> fields, std::span<const std::uin
   for (const RecordField& field : fields) {
     if (field.kind == TableFieldKind::kUnread || IsRead(field)) continue;
     auto bytes = record.subspan(field.offset, field.size);
-    if (std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; })) continue;
+    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) continue;
     losses.Add({number, at + field.offset, std::string(field.name),
                 "dropped: Config.Bbs has no place for it",
                 FieldValueAt(field.kind, record, field.offset, field.size, TextCapacity(field),
@@ -156,7 +158,7 @@ void FileAreaLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
     std::size_t at = R::Size * (number - 1);
     auto record = bytes.subspan(at).first<R::Size>();
     bool listed = IsListedFileArea(record);
-    if (!listed && std::ranges::any_of(record, [](std::uint8_t b) { return b != 0; }))
+    if (!listed && std::any_of(record.begin(), record.end(), [](std::uint8_t b) { return b != 0; }))
       losses.Add({number, at + name.offset, std::string(name.name),
                   "the area is not listed in " + std::string(name.to),
                   TextAt(record, name.offset, TextCapacity(name), TextLimit::kRead)});

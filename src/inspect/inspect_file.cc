@@ -13,6 +13,7 @@
 #include "inspect/general_view.h"
 #include "inspect/json_text.h"
 #include "inspect/message_area_view.h"
+#include "inspect/name_text.h"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +101,8 @@ FileRead ReadFile(const std::string& path) {
   file.bytes.assign(kind->size, 0);
   stream.read(reinterpret_cast<char*>(file.bytes.data()),
               static_cast<std::streamsize>(file.bytes.size()));
-  if (stream.bad() || static_cast<std::uintmax_t>(stream.gcount()) != std::min(size, kind->size))
+  if (stream.bad() ||
+      static_cast<std::uintmax_t>(stream.gcount()) != std::min<std::uintmax_t>(size, kind->size))
     return Failed(kNoInput, path, "cannot be read whole");
   if (size != kind->size) file.note = NoteOnSize(size, *kind);
   return file;
@@ -124,17 +126,19 @@ std::vector<Section> SectionsOf(const FileRead& file) {
 }
 
 std::string HeadingOf(const std::string& path, const FileRead& file) {
-  return path + ": " + std::string(file.kind->what) + " (" + std::string(file.kind->name) + "), " +
-         std::to_string(file.size) + " bytes";
+  return ShownName(path) + ": " + std::string(file.kind->what) + " (" +
+         std::string(file.kind->name) + "), " + std::to_string(file.size) + " bytes";
 }
 
 std::vector<std::pair<std::string_view, std::string>> FileJsonMembers(const std::string& path,
                                                                       const FileRead& file) {
-  return {{"file", JsonString(path)},
-          {"kind", JsonString(file.kind->name)},
-          {"what", JsonString(file.kind->what)},
-          {"size", JsonNumber(static_cast<std::int64_t>(file.size))},
-          {"note", file.note.empty() ? kJsonNull : JsonString(file.note)}};
+  std::vector<std::pair<std::string_view, std::string>> members;
+  AddJsonName(members, "file", "file_hex", path);
+  members.insert(members.end(), {{"kind", JsonString(file.kind->name)},
+                                 {"what", JsonString(file.kind->what)},
+                                 {"size", JsonNumber(static_cast<std::int64_t>(file.size))},
+                                 {"note", file.note.empty() ? kJsonNull : JsonString(file.note)}});
+  return members;
 }
 
 Inspection InspectFile(const std::string& path, bool as_json) {
