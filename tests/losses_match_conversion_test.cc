@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <span>
 #include <string>
@@ -85,6 +86,8 @@ bool ReportedIgnored(const TableCase& table, std::size_t offset, std::uint8_t va
       return true;
   return false;
 }
+
+void PrintTo(const TableCase& table, std::ostream* out) { *out << table.name; }
 
 class LossesMatchConversion : public testing::TestWithParam<TableCase> {};
 

@@ -109,8 +109,6 @@ inline constexpr RecordField kFields[] = {
     {136,    12,   K::kUnread,  "",          kNotRead, ""},
 };
 // clang-format on
-inline constexpr std::size_t Name = FieldNamed(kFields, "Name").offset;
-inline constexpr std::size_t NameCapacity = TextCapacity(FieldNamed(kFields, "Name"));
 }  // namespace MessageAreaRecord
 
 static_assert(FieldsTile(MessageAreaRecord::kFields, MessageAreaRecord::Size));
@@ -134,9 +132,6 @@ inline constexpr RecordField kFields[] = {
     {12,     7,    K::kUnread,    "",           kNotRead,  ""},
 };
 // clang-format on
-inline constexpr std::size_t Status = FieldNamed(kFields, "Status").offset;
-inline constexpr std::size_t StartTime = FieldNamed(kFields, "StartTime").offset;
-inline constexpr std::size_t EventDate = FieldNamed(kFields, "EventDate").offset;
 }  // namespace EventRecord
 
 static_assert(FieldsTile(EventRecord::kFields, EventRecord::Size));
