@@ -64,9 +64,9 @@ FieldValue FieldValueAt(TableFieldKind kind, std::span<const std::uint8_t> bytes
                         std::size_t offset, std::size_t size, std::size_t limit, TextLimit why) {
   switch (kind) {
     case TableFieldKind::kByte:
-      return NumberValue(GetByte(bytes, offset));
+      return ByteAt(bytes, offset);
     case TableFieldKind::kWord:
-      return NumberValue(GetWord(bytes, offset));
+      return WordAt(bytes, offset);
     case TableFieldKind::kTimeOfDay:
       return TimeOfDayAt(bytes, offset);
     case TableFieldKind::kDayNumber:
