@@ -7,7 +7,7 @@
 // permission (on Windows, the file system's own attribute); such a file is
 // read-only for every user, root included, so opening or replacing it
 // fails with 5 (access denied) as it would on DOS. So does a name that leads to a
-// directory, a FIFO or a socket: the run never waits on one. A symbolic link is
+// directory, a FIFO, a socket or a terminal: the run never waits on one. A symbolic link is
 // followed only under the rule against links planted by another user (on POSIX
 // hosts, platform/posix/path_walk.h).
 //
@@ -15,8 +15,10 @@
 // written into a new file beside it that has no name yet (where the host cannot
 // make one, under a temporary name), flushed to disk, named and renamed over the
 // name when it is closed, so a failed or killed run never leaves a cut-off product
-// or a stray file behind. A name with other hard links and a directory where no new
-// file can be made are written in place instead, all at once at the close (see
+// or a stray file behind. The new file gets the old one's access (owner, group,
+// access control list, extended attributes, mode). A name with other hard links, a
+// directory where no new file can be made or renamed, and an old file whose access
+// the new one cannot be given exactly are written in place instead, all at once at the close (see
 // platform/posix/in_place_write.h); a device such as /dev/null is written as a
 // stream. Windows has no file without a name: there the new file is always a
 // temporary one beside the old, put in its place by ReplaceFileW

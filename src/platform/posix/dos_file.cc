@@ -14,6 +14,7 @@
 #include <new>
 
 #include "platform/dos_names.h"
+#include "platform/posix/attribute_copy.h"
 #include "platform/posix/in_place_write.h"
 #include "platform/posix/path_walk.h"
 
@@ -142,19 +143,33 @@ DosError NameUnnamed(DosFile& file) {
   return DosErrorOf(EEXIST, DosOperation::kClose);
 }
 
-// Gives the new file the old one's owner (when the run is root's) and permission
-// bits, each only where it differs, so that a file system whose owners and modes are
-// fixed by its mount (a FAT board drive) is never asked for a change it must refuse.
-DosError TakeOverOwnerAndMode(int handle, const struct stat& old) {
+// Gives the new file the old one's access: its owner and group, its extended
+// attributes (its access control list among them) and its permission bits. The
+// owner and group change only where they differ, and the mode only where it differs
+// in the end, so that a file system whose owners and modes are fixed by its mount (a
+// FAT board drive) is never asked for a change it must refuse; such a refusal is an
+// error. `exact` is false, with no error, where the old access cannot be carried
+// over exactly: a run that is not root's, of a file of another owner or of a group
+// the runner is not in; an attribute the runner may not read or set.
+DosError TakeOverAccess(int handle, int old_entry, const struct stat& old, bool& exact) {
+  exact = false;
   struct stat now;
   if (fstat(handle, &now) != 0) return DosErrorOf(errno, DosOperation::kOpen);
-  if (geteuid() == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
-    if (fchown(handle, old.st_uid, old.st_gid) != 0) return DosErrorOf(errno, DosOperation::kOpen);
+  bool root = geteuid() == 0;
+  if (!root && old.st_uid != now.st_uid) return kDosOk;
+  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    if (fchown(handle, root ? old.st_uid : static_cast<uid_t>(-1), old.st_gid) != 0)
+      return root ? DosErrorOf(errno, DosOperation::kOpen) : kDosOk;
     // A change of owner clears the set-user-ID and set-group-ID bits.
     if (fstat(handle, &now) != 0) return DosErrorOf(errno, DosOperation::kOpen);
   }
+  bool changed = false;
+  if (!CopyAttributes(old_entry, handle, changed)) return kDosOk;
+  // An access list that went or came changed the mode bits with it.
+  if (changed && fstat(handle, &now) != 0) return DosErrorOf(errno, DosOperation::kOpen);
   if ((now.st_mode & 07777) != (old.st_mode & 07777) && fchmod(handle, old.st_mode & 07777) != 0)
     return DosErrorOf(errno, DosOperation::kOpen);
+  exact = true;
   return kDosOk;
 }
 
@@ -175,21 +190,26 @@ bool MayWriteInPlace(int cause, bool exists) {
 }
 
 // Opens the entry that the walk found (or creates it, with O_CREAT in `flags`),
-// never through a link and never waiting on a FIFO, and makes sure that it is still
-// the entry that was checked; -1 with `error` set otherwise.
-int OpenWalked(const WalkedPath& walked, int flags, DosError& error) {
+// never through a link and never waiting on a FIFO or a terminal, and makes sure
+// that it is still the entry that was checked; -1 with `error` set otherwise, and
+// `walked.changed` set where another entry has taken the name since the walk.
+int OpenWalked(WalkedPath& walked, int flags, DosError& error) {
   int handle = openat(walked.directory, walked.entry.c_str(),
                       flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (handle < 0) {
     // The entry is a bare name, so ELOOP says that it has become a link since the
-    // walk checked it: refused, as a link planted before the run would be.
+    // walk checked it; a walk again decides whether that link may be followed.
+    walked.changed = errno == ELOOP || (walked.exists && errno == ENOENT);
     error = errno == ELOOP ? kDosAccessDenied : DosErrorOf(errno, DosOperation::kOpen);
     return -1;
   }
   struct stat info;
-  bool same = fstat(handle, &info) == 0 &&
-              (walked.exists ? IsSameEntry(walked, info) : !IsRefusedKind(info));
+  bool known = fstat(handle, &info) == 0;
+  bool same = known && (walked.exists ? IsSameEntry(walked, info) : !IsRefusedKind(info));
+  // A terminal would make the run wait for somebody to type, or to let output on.
+  if (same && S_ISCHR(info.st_mode) && isatty(handle)) same = false;
   if (!same) {
+    walked.changed = known && walked.exists && !IsSameEntry(walked, info);
     close(handle);
     error = kDosAccessDenied;
     return -1;
@@ -198,31 +218,41 @@ int OpenWalked(const WalkedPath& walked, int flags, DosError& error) {
   return handle;
 }
 
-DosError CreateWalked(DosFile& file, const WalkedPath& walked) {
+DosError CreateWalked(DosFile& file, WalkedPath& walked) {
   const struct stat& old = walked.info;
   if (walked.exists) {
     if (IsRefusedKind(old) || IsReadOnly(old)) return kDosAccessDenied;
     if (faccessat(file.directory, file.target_path.c_str(), W_OK, AT_EACCESS) != 0)
       return DosErrorOf(errno, DosOperation::kOpen);
   }
-  bool replace = !walked.exists || (S_ISREG(old.st_mode) && old.st_nlink == 1);
+  // A new file cannot be renamed over a product that is the root of a mount, nor
+  // anything in an append-only directory, where a temporary name would also stay
+  // for good; the product is written under its own name there, in place.
+  bool replace =
+      !walked.directory_append_only &&
+      (!walked.exists || (S_ISREG(old.st_mode) && old.st_nlink == 1 && !walked.mount_point));
   if (replace) {
     // A new product gets the usual permissions (0666 less the umask); a replacement
     // is private until it has the old one's owner and mode.
     file.handle = CreateReplacement(file, walked.exists ? 0600 : 0666);
     if (file.handle >= 0) {
-      // A refused change of mode or owner ends the creation and the run (5 for EPERM):
-      // a product that other users, or the board's own account, could no longer read
-      // or write does not take the old one's place; the old one stays.
-      DosError error = walked.exists ? TakeOverOwnerAndMode(file.handle, old) : kDosOk;
-      if (error) {
-        close(file.handle);
-        file.handle = -1;
-        RemoveTemporary(file);
-      }
-      return error;
+      if (!walked.exists) return kDosOk;
+      // Where the old file's access cannot be carried over exactly, the new file would
+      // let others use the product more, or less: the old file, which may be
+      // written, is rewritten in place instead.
+      // A refused change of mode or of root's owner ends the creation and the run (5
+      // for EPERM), and the old file stays.
+      bool carried = false;
+      DosError error = TakeOverAccess(file.handle, walked.handle, old, carried);
+      if (carried && !error) return kDosOk;
+      close(file.handle);
+      file.handle = -1;
+      file.unnamed = false;
+      RemoveTemporary(file);
+      if (error) return error;
+    } else if (!MayWriteInPlace(errno, walked.exists)) {
+      return DosErrorOf(errno, DosOperation::kOpen);
     }
-    if (!MayWriteInPlace(errno, walked.exists)) return DosErrorOf(errno, DosOperation::kOpen);
   }
   DosError error = kDosOk;
   file.handle = OpenWalked(walked, O_WRONLY | (walked.exists ? 0 : O_CREAT | O_EXCL), error);
@@ -263,28 +293,48 @@ DosError RenameOverProduct(DosFile& file) {
 
 }  // namespace
 
+// How often a name is walked again when another program has put a new file in its
+// place meanwhile (a board program saving, a second run): a name that keeps
+// changing ends the run.
+constexpr int kWalkAttempts = 8;
+
 DosError DosOpen(DosFile& file, std::string_view name) {
   file = DosFile{};
-  WalkedPath walked;
-  if (DosError error = WalkPath(HostNameOf(name), walked)) return error;
-  DosError error = !walked.exists                                          ? kDosFileNotFound
-                   : IsRefusedKind(walked.info) || IsReadOnly(walked.info) ? kDosAccessDenied
-                                                                           : kDosOk;
-  if (!error) file.handle = OpenWalked(walked, O_RDWR, error);
-  close(walked.directory);
+  std::string host_name = HostNameOf(name);
+  DosError error = kDosOk;
+  for (int attempt = 0; attempt < kWalkAttempts; ++attempt) {
+    WalkedPath walked;
+    error = WalkPath(host_name, walked);
+    if (error) return error;
+    error = !walked.exists                                          ? kDosFileNotFound
+            : IsRefusedKind(walked.info) || IsReadOnly(walked.info) ? kDosAccessDenied
+                                                                    : kDosOk;
+    if (!error && !walked.changed) file.handle = OpenWalked(walked, O_RDWR, error);
+    CloseWalked(walked);
+    if (!walked.changed) return error;
+    error = kDosAccessDenied;
+  }
   return error;
 }
 
 DosError DosCreate(DosFile& file, std::string_view name) {
   file = DosFile{};
-  WalkedPath walked;
-  if (DosError error = WalkPath(HostNameOf(name), walked)) return error;
-  file.directory = walked.directory;
-  file.target_path = walked.entry;
-  DosError error = CreateWalked(file, walked);
-  if (error) {
-    close(file.directory);
-    file.directory = -1;
+  std::string host_name = HostNameOf(name);
+  DosError error = kDosOk;
+  for (int attempt = 0; attempt < kWalkAttempts; ++attempt) {
+    WalkedPath walked;
+    error = WalkPath(host_name, walked);
+    if (error) return error;
+    file.directory = walked.directory;
+    file.target_path = walked.entry;
+    error = walked.changed ? kDosAccessDenied : CreateWalked(file, walked);
+    if (error) {
+      CloseWalked(walked);
+      file.directory = -1;
+    } else if (walked.handle >= 0) {
+      close(walked.handle);
+    }
+    if (!walked.changed) return error;
   }
   return error;
 }
