@@ -37,12 +37,13 @@ SplitName Split(std::string_view name) {
 // entries are read straight from the kernel into a buffer on the stack, not through
 // a directory stream, whose 32 KiB buffer would come from the heap: a product's
 // name is looked up while the 200 file area records fill the run's heap.
-// `refused` tells whether the directory exists but may not be listed.
+// `refused` tells whether the directory may be searched but not listed.
 template <typename Match>
 std::optional<std::string> FirstMatchingEntry(const std::string& directory, Match matches,
                                               bool& refused) {
   int handle = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  refused = handle < 0 && errno == EACCES;
+  refused = handle < 0 && errno == EACCES &&
+            faccessat(AT_FDCWD, directory.c_str(), X_OK, AT_EACCESS) == 0;
   if (handle < 0) return std::nullopt;
   std::optional<std::string> first;
   alignas(dirent64) char entries[4096];
