@@ -582,7 +582,7 @@ TEST_P(InspectorDiffRow, ShowsWhatDiffers) {
   GetParam().change(b);
   dir.Write("a.bbs", a);
   dir.Write("b.bbs", b);
-  RunResult run = Inspect(dir.path(), {"--diff", "a.bbs", "b.bbs"}, {"LC_ALL=C.UTF-8"});
+  RunResult run = RunInspector(dir.path(), {"--diff", "a.bbs", "b.bbs"}, InLocale("LANG=C.UTF-8"));
   EXPECT_EQ(run.exit_status, 1);
   ASSERT_EQ(LinesOf(run.output).size(), 3u) << run.output;
   // The row, without the blanks that the other cases' columns would add.
@@ -605,13 +605,14 @@ TEST(InspectorDiffSizes, FilesOfDifferentSizesDiffer) {
   fs::create_directory(dir / "old");
   dir.Write("EventCFG.Dat", Bytes(fixture::kEventCount * kEvent, 0));
   dir.Write("old/EventCFG.Dat", Bytes(fixture::kEventCount * kEvent + 3, 0));
-  RunResult text = Inspect(dir.path(), {"--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
+  RunResult text = RunInspector(dir.path(), {"--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
   EXPECT_EQ(text.exit_status, 1);
   EXPECT_EQ(LinesOf(text.output).at(0),
             "EventCFG.Dat and old/EventCFG.Dat: events (EventCFG.Dat), no field differs; the "
             "sizes differ");
   EXPECT_EQ(LinesOf(text.output).back(), "     570  0x023A     (size)  570 bytes  573 bytes");
-  RunResult json = Inspect(dir.path(), {"--json", "--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
+  RunResult json =
+      RunInspector(dir.path(), {"--json", "--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
   EXPECT_EQ(json.exit_status, 1);
   EXPECT_EQ(Jq(dir, json.output,
                "[.same, (.differences[] | .what, .offset, .a, .b)] | map(tostring) | join(\" \")"),

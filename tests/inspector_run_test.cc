@@ -55,7 +55,7 @@ TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   EXPECT_EQ(help.errors, "");
 
-  RunResult short_help = Inspect(dir, {"-h"});
+  RunResult short_help = RunInspector(dir.path(), {"-h"});
   EXPECT_EQ(short_help.exit_status, 0);
   EXPECT_EQ(short_help.output, help.output);
 }
