@@ -11,8 +11,9 @@ constexpr char kGap[] = "  ";
 // UTF-8 as the texts of code page 437 are shown (every such character is one
 // column wide).
 std::size_t WidthOf(const std::string& cell) {
-  return static_cast<std::size_t>(std::ranges::count_if(
-      cell, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 std::string Padded(const std::string& cell, std::size_t width, bool right_aligned) {

@@ -54,7 +54,9 @@ FieldValue ValueOf(const CountedText& text) {
 }
 
 bool HasNoDigit(const CountedText& text) {
-  return std::ranges::none_of(ViewOf(text), [](char c) { return c >= '0' && c <= '9'; });
+  std::string_view characters = ViewOf(text);
+  return std::none_of(characters.begin(), characters.end(),
+                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void MessageAreaLosses(const FileRead& file, LossList& losses) {
@@ -83,10 +85,11 @@ void MessageAreaLosses(const FileRead& file, LossList& losses) {
 
     for (std::size_t g = 0; g < R::GroupCount; ++g) {
       std::size_t group = R::Groups + g * AreaGroup::Size;
-      bool carried = std::ranges::any_of(
-          kMessageAreaGroups, [&](const MessageAreaCopy& c) { return c.source == group; });
+      bool carried = std::any_of(std::begin(kMessageAreaGroups), std::end(kMessageAreaGroups),
+                                 [&](const MessageAreaCopy& c) { return c.source == group; });
       FieldValue value = GroupAt(record, group);
-      if (!carried && std::ranges::any_of(value.numbers, [](std::int64_t n) { return n != 0; }))
+      if (!carried && std::any_of(value.numbers.begin(), value.numbers.end(),
+                                  [](std::int64_t n) { return n != 0; }))
         losses.Add({number, at + group, "Groups[" + std::to_string(g + 1) + "]",
                     "dropped: Config.Bbs has no place for it", value});
     }
@@ -138,7 +141,7 @@ void FileAreaLosses(const FileRead& file, LossList& losses) {
     std::size_t at = R::Size * (number - 1);
     auto record = std::span<const std::uint8_t>(file.bytes).subspan(at).first<R::Size>();
     bool listed = IsListedFileArea(record);
-    if (!listed && std::ranges::any_of(record, [](std::uint8_t b) { return b != 0; }))
+    if (!listed && std::any_of(record.begin(), record.end(), [](std::uint8_t b) { return b != 0; }))
       losses.Add({number, at + R::Name, "Name", "the area is not listed in Varnolek.Ctl",
                   TextAt(record, R::Name, R::TextCapacity, TextLimit::kRead)});
     for (auto [offset, name] : {std::pair{R::Name, "Name"}, std::pair{R::Path, "Path"}})

@@ -55,7 +55,8 @@ std::string DateReading(std::int32_t day_number) {
 }
 
 std::size_t NotZero(const std::vector<std::uint8_t>& bytes) {
-  return static_cast<std::size_t>(std::ranges::count_if(bytes, [](std::uint8_t b) { return b; }));
+  return static_cast<std::size_t>(
+      std::count_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b; }));
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ FileRead ReadFile(const std::string& path) {
   file.bytes.assign(kind->size, 0);
   stream.read(reinterpret_cast<char*>(file.bytes.data()),
               static_cast<std::streamsize>(file.bytes.size()));
-  if (stream.bad() || static_cast<std::uintmax_t>(stream.gcount()) != std::min(size, kind->size))
+  if (stream.bad() ||
+      static_cast<std::uintmax_t>(stream.gcount()) != std::min<std::uintmax_t>(size, kind->size))
     return Failed(kNoInput, path, "cannot be read whole");
   if (size != kind->size) file.note = NoteOnSize(size, *kind);
   return file;

@@ -48,7 +48,7 @@ void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, s
                          const ReadStretches& stretches) {
   for (auto [from, to] : stretches.Unread(record.size())) {
     auto bytes = record.subspan(from, to - from);
-    if (std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; })) continue;
+    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) continue;
     Add({number, at + from, "bytes " + std::to_string(from) + " .. " + std::to_string(to - 1),
          "never read", StretchAt(record, from, to)});
   }
