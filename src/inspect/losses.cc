@@ -4,6 +4,7 @@
 
 #include "inspect/aligned_rows.h"
 #include "inspect/json_text.h"
+#include "inspect/name_text.h"
 
 namespace {
 
@@ -56,15 +57,16 @@ void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, s
 
 std::string LossList::Text(const std::string& directory,
                            const std::vector<std::string>& skipped) const {
-  std::string text = losses.empty() ? "Nothing is lost converting the board in " + directory + "\n"
-                                    : "Losses converting the board in " + directory + ": " +
-                                          Count(losses.size(), "value", "values") +
-                                          " that Config.Bbs and Varnolek.Ctl cannot hold whole\n";
+  std::string text = losses.empty()
+                         ? "Nothing is lost converting the board in " + ShownName(directory) + "\n"
+                         : "Losses converting the board in " + ShownName(directory) + ": " +
+                               Count(losses.size(), "value", "values") +
+                               " that Config.Bbs and Varnolek.Ctl cannot hold whole\n";
   for (const std::string& name : skipped) text += SkippedLine(name);
   if (losses.empty()) return text;
   std::vector<Row> rows;
   for (const Loss& loss : losses)
-    rows.push_back({{loss.file, loss.record == 0 ? "" : std::to_string(loss.record),
+    rows.push_back({{ShownName(loss.file), loss.record == 0 ? "" : std::to_string(loss.record),
                      std::to_string(loss.offset), loss.field, loss.what, ValueText(loss.input),
                      loss.kept ? loss.kept_field + " " + ValueText(*loss.kept) : "nothing"},
                     ""});
@@ -79,20 +81,24 @@ std::string LossList::Json(const std::string& directory, const std::vector<std::
   std::vector<std::string> skipped_names;
   for (const std::string& name : skipped) skipped_names.push_back(JsonString(name));
   std::vector<std::string> listed;
-  for (const Loss& loss : losses)
-    listed.push_back(
-        JsonObject({{"file", JsonString(loss.file)},
-                    {"record", loss.record == 0 ? kJsonNull : Number(loss.record)},
+  for (const Loss& loss : losses) {
+    std::vector<std::pair<std::string_view, std::string>> members;
+    AddJsonName(members, "file", "file_hex", loss.file);
+    members.insert(members.end(),
+                   {{"record", loss.record == 0 ? kJsonNull : Number(loss.record)},
                     {"offset", Number(loss.offset)},
                     {"field", JsonString(loss.field)},
                     {"what", JsonString(loss.what)},
                     {"input", ValueJson(loss.input)},
                     {"kept", loss.kept ? JsonObject({{"field", JsonString(loss.kept_field)},
                                                      {"value", ValueJson(*loss.kept)}})
-                                       : kJsonNull}}));
-  return JsonObject({{"directory", JsonString(directory)},
-                     {"skipped", JsonArray(skipped_names)},
-                     {"files", JsonArray(files)},
-                     {"losses", JsonArray(listed)}}) +
-         "\n";
+                                       : kJsonNull}});
+    listed.push_back(JsonObject(members));
+  }
+  std::vector<std::pair<std::string_view, std::string>> document;
+  AddJsonName(document, "directory", "directory_hex", directory);
+  document.insert(document.end(), {{"skipped", JsonArray(skipped_names)},
+                                   {"files", JsonArray(files)},
+                                   {"losses", JsonArray(listed)}});
+  return JsonObject(document) + "\n";
 }
