@@ -17,7 +17,7 @@ namespace R = EventRecord;
 constexpr std::size_t kEventByteCount = 3;
 
 std::vector<Field> EntryFields(std::span<const std::uint8_t> entry, std::size_t at) {
-  return {{at + E::Status, "Status", NumberValue(GetByte(entry, E::Status))},
+  return {{at + E::Status, "Status", ByteAt(entry, E::Status)},
           {at + E::StartTimeText, "StartTimeText",
            TextAt(entry, E::StartTimeText, E::StartTimeCapacity, TextLimit::kCapacity)},
           {at + E::EventByte1, "EventByte1..3", ByteRunAt(entry, E::EventByte1, kEventByteCount)},
@@ -26,7 +26,7 @@ std::vector<Field> EntryFields(std::span<const std::uint8_t> entry, std::size_t 
 }
 
 std::vector<Field> RecordFields(std::span<const std::uint8_t> record, std::size_t at) {
-  return {{at + R::Status, "Status", NumberValue(GetByte(record, R::Status))},
+  return {{at + R::Status, "Status", ByteAt(record, R::Status)},
           {at + R::StartTime, "StartTime", TimeOfDayAt(record, R::StartTime)},
           {at + R::EventByte1, "EventByte1..3", ByteRunAt(record, R::EventByte1, kEventByteCount)},
           {at + R::EventDate, "EventDate", DayNumberAt(record, R::EventDate)}};

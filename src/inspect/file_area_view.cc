@@ -14,7 +14,7 @@ namespace R = FileAreaRecord;
 std::vector<Field> RecordFields(std::span<const std::uint8_t> record, std::size_t at) {
   return {{at + R::Name, "Name", TextAt(record, R::Name, R::TextCapacity, TextLimit::kRead)},
           {at + R::Path, "Path", TextAt(record, R::Path, R::TextCapacity, TextLimit::kRead)},
-          {at + R::ListedNumber, "ListedNumber", NumberValue(GetWord(record, R::ListedNumber))}};
+          {at + R::ListedNumber, "ListedNumber", WordAt(record, R::ListedNumber)}};
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
-# The Windows ZIP holds, in one folder, the two programs, the README for Windows
-# users and the two manual pages as plain text with Windows line ends; no DLL.
+# The Windows ZIP holds, in one folder, the two programs and the texts for Windows
+# users, each with Windows line ends and no tab: the README, the manual for Windows,
+# NEWS and the licence; no DLL. The README and the manual each list every exit
+# status revertor can end with. Each program carries its version resource, with
+# this version, its own file name and the copyright.
 file(GLOB zips ${WINDOWS_BUILD}/revertor-*-win64.zip)
 list(LENGTH zips count)
 if(NOT count EQUAL 1)
@@ -13,17 +16,19 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zips} WORKING_DIRECTORY ${s
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cannot unpack ${zips}")
 endif()
+set(folder ${scratch}/revertor-${VERSION}-win64)
 file(GLOB_RECURSE found RELATIVE ${scratch} ${scratch}/*)
 list(SORT found)
-set(expected revertor-${VERSION}-win64/README.txt revertor-${VERSION}-win64/revertor-inspect.exe
-    revertor-${VERSION}-win64/revertor-inspect.txt revertor-${VERSION}-win64/revertor.exe
-    revertor-${VERSION}-win64/revertor.txt)
+set(expected)
+foreach(name LICENSE.txt MANUAL.txt NEWS.txt README.txt revertor-inspect.exe revertor.exe)
+  list(APPEND expected revertor-${VERSION}-win64/${name})
+endforeach()
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the ZIP holds:\n  ${found}\nexpected:\n  ${expected}")
 endif()
 # (Read as bytes: file(READ) as text drops carriage returns.)
-foreach(text README revertor revertor-inspect)
-  file(READ ${scratch}/revertor-${VERSION}-win64/${text}.txt content HEX)
+foreach(text LICENSE MANUAL NEWS README)
+  file(READ ${folder}/${text}.txt content HEX)
   string(REGEX REPLACE "(..)" "\\1;" bytes "${content}")
   set(previous "")
   set(lines 0)
@@ -37,12 +42,44 @@ foreach(text README revertor revertor-inspect)
     endif()
     set(previous ${byte})
   endforeach()
-  if(lines LESS 20)
+  if(lines LESS 15)
     message(FATAL_ERROR "${text}.txt has only ${lines} lines")
   endif()
 endforeach()
-file(READ ${scratch}/revertor-${VERSION}-win64/revertor.txt manual)
-if(NOT manual MATCHES "revertor - convert a board's configuration")
-  message(FATAL_ERROR "revertor.txt is not the rendered manual page:\n${manual}")
-endif()
+# The licence and NEWS are those of the tree, line ends apart.
+foreach(text LICENSE NEWS)
+  file(READ ${SOURCE_DIR}/${text} source_text)
+  file(READ ${folder}/${text}.txt shipped HEX)
+  string(HEX "${source_text}" source_hex)
+  string(REPLACE "0a" "0d0a" source_hex "${source_hex}")
+  if(NOT shipped STREQUAL source_hex)
+    message(FATAL_ERROR "${text}.txt in the ZIP is not ${SOURCE_DIR}/${text}")
+  endif()
+endforeach()
+# Every exit status of revertor, at the start of a line of the README's and the
+# manual's tables.
+file(READ ${folder}/README.txt readme)
+file(READ ${folder}/MANUAL.txt manual)
+foreach(status 0 2 3 4 5 6 8 80 101 150-162 203 255 64 74)
+  if(NOT readme MATCHES "\n${status}  ")
+    message(FATAL_ERROR "README.txt does not list exit status ${status}")
+  endif()
+  if(NOT manual MATCHES "\n    ${status}  ")
+    message(FATAL_ERROR "MANUAL.txt does not list exit status ${status}")
+  endif()
+endforeach()
+string(REPLACE "." ", " numeric_version "${VERSION}")
+foreach(program revertor revertor-inspect)
+  execute_process(COMMAND ${WINDRES} -J coff -i ${folder}/${program}.exe -O rc
+                  RESULT_VARIABLE result OUTPUT_VARIABLE resources ERROR_VARIABLE errors)
+  foreach(line "FILEVERSION ${numeric_version}, 0" "PRODUCTVERSION ${numeric_version}, 0"
+               "VALUE \"FileVersion\", \"${VERSION}\"" "VALUE \"ProductVersion\", \"${VERSION}\""
+               "VALUE \"ProductName\", \"revertor\"" "VALUE \"OriginalFilename\", \"${program}.exe\""
+               "VALUE \"LegalCopyright\", \"Copyright (C) 2026 the Revertor developers. MIT licence.\"")
+    string(FIND "${resources}" "${line}" at)
+    if(NOT result EQUAL 0 OR at EQUAL -1)
+      message(FATAL_ERROR "${program}.exe: no '${line}' in its version resource:\n${resources}${errors}")
+    endif()
+  endforeach()
+endforeach()
 file(REMOVE_RECURSE ${scratch})
