@@ -4,10 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
-#include <system_error>
 #include <vector>
 
 #include "convert/events.h"
@@ -27,10 +25,9 @@
 #include "inspect/losses.h"
 #include "inspect/time_date_losses.h"
 #include "platform/dos_names.h"
+#include "platform/read_only_files.h"
 #include "support/counted_text.h"
 #include "support/little_endian.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -198,10 +195,11 @@ void FileAreaLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
 // Without FileCFG.Dat the run writes no Varnolek.Ctl: one that is there stays as
 // it was, listing areas the board may no longer have.
 void StaleControlFile(const std::string& directory, LossList& losses) {
-  std::string path = HostNameOf((fs::path(directory) / kControlFile).string());
-  std::error_code error;
-  if (fs::symlink_status(path, error).type() == fs::file_type::not_found || error) return;
-  losses.file = fs::path(path).filename().string();
+  std::string path = HostNameOf(PathIn(directory, kControlFile));
+  std::string why;
+  LookUp entry = LookUpEntry(path, false, why);
+  if (entry == LookUp::kMissing || entry == LookUp::kFailed) return;
+  losses.file = LastPartOf(path);
   losses.kind = kControlFile;
   losses.Add({"control-file-stale", 0, std::nullopt, "",
               std::string("left as it is, since ") + kFileAreaFile +
@@ -231,23 +229,23 @@ void AddFileLosses(FileKind kind, std::span<const std::uint8_t> bytes, LossList&
 }
 
 Comparison FindLosses(const std::string& directory, bool as_json) {
-  std::error_code error;
-  fs::file_status board = fs::status(directory, error);
-  if (error) return {kTrouble, "", directory + ": " + error.message()};
-  if (!fs::is_directory(board)) return {kTrouble, "", directory + ": is not a directory"};
+  std::string why;
+  LookUp board = LookUpEntry(directory, true, why);
+  if (board == LookUp::kMissing || board == LookUp::kFailed)
+    return {kTrouble, "", directory + ": " + why};
+  if (board != LookUp::kDirectory) return {kTrouble, "", directory + ": is not a directory"};
 
   LossList losses;
   std::vector<std::string> skipped;
   std::vector<std::string> files;
   for (const Input& input : kInputs) {
     const FileKindInfo& kind = InfoOf(input.kind);
-    std::string path = HostNameOf((fs::path(directory) / kind.name).string());
-    fs::file_status status = fs::symlink_status(path, error);
+    std::string path = HostNameOf(PathIn(directory, std::string(kind.name)));
+    LookUp entry = LookUpEntry(path, false, why);
     // A name that cannot be looked up (a directory its user may not search) is not
     // a missing file: the run could not tell either.
-    if (error && status.type() != fs::file_type::not_found)
-      return {kTrouble, "", path + ": " + error.message()};
-    if (status.type() == fs::file_type::not_found) {
+    if (entry == LookUp::kFailed) return {kTrouble, "", path + ": " + why};
+    if (entry == LookUp::kMissing) {
       if (input.needed)
         return {kTrouble, "",
                 path + ": No such file or directory; the run converts nothing without it"};
@@ -258,7 +256,7 @@ Comparison FindLosses(const std::string& directory, bool as_json) {
     FileRead file = ReadFile(path);
     if (file.status != kInspected) return {kTrouble, "", file.error};
     files.push_back(JsonObject(FileJsonMembers(path, file)));
-    losses.file = fs::path(path).filename().string();
+    losses.file = LastPartOf(path);
     losses.kind = std::string(kind.name);
     AddFileLosses(input.kind, file.bytes, losses);
     if (file.size > kind.size)
