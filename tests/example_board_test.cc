@@ -137,4 +137,36 @@ TEST_P(ExampleListing, InspectorListsTheFileAsCheckedIn) {
 INSTANTIATE_TEST_SUITE_P(, ExampleListing, testing::ValuesIn(kListings),
                          [](const auto& info) { return info.param.name; });
 
+// What converting the sample board loses, as text and as JSON, from a scratch
+// copy of its four inputs.
+struct LossReport {
+  std::string name;
+  std::vector<std::string> arguments;
+  fs::path report;  // checked in
+};
+
+const LossReport kLossReports[] = {
+    {"Text", {"--losses"}, kExpected / "losses.txt"},
+    {"Json", {"--json", "--losses"}, kExpected / "losses.json"},
+};
+
+class ExampleLosses : public testing::TestWithParam<LossReport> {};
+
+TEST_P(ExampleLosses, ReportIsAsCheckedIn) {
+  ScratchDir dir;
+  for (const std::string& input : kInputs) fs::copy_file(kSample / input, dir / input);
+  RunOptions options;
+  options.arguments = GetParam().arguments;
+  options.environment = {"LC_ALL=C"};
+  RunResult run = RunProgram(REVERTOR_INSPECT, dir.path(), options);
+
+  EXPECT_EQ(run.exit_status, 1) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(FirstDifferentLine(Contents(GetParam().report), run.output), "")
+      << "tools/regenerate-sample rebuilds the reports; review the difference before it";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ExampleLosses, testing::ValuesIn(kLossReports),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace

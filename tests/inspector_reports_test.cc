@@ -49,6 +49,12 @@ void Put(Bytes& bytes, std::size_t offset, const Bytes& values) {
   std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+Bytes Long(std::int32_t value) {
+  auto bits = static_cast<std::uint32_t>(value);
+  return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+          static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+}
+
 Bytes Text(std::uint8_t length, const std::string& chars) {
   Bytes text = {length};
   text.insert(text.end(), chars.begin(), chars.end());
@@ -61,9 +67,21 @@ struct BoardBytes {
   Bytes message_areas = Bytes(fixture::kMessageAreaCount * fixture::kMessageAreaRecordSize, 0);
   Bytes events = Bytes(fixture::kEventCount * fixture::kEventRecordSize, 0);
   Bytes file_areas = Bytes(fixture::kFileAreaCount * fixture::kFileAreaRecordSize, 0);
+  bool without_file_areas = false;
+  std::string control_file;  // a Varnolek.Ctl of an earlier run, when not empty
+
+  // Every event without a date, so that an event given a status or a time is not
+  // also dated 1 January 1600, the day 0 of a field of zeros.
+  BoardBytes() {
+    for (std::size_t e = 0; e < fixture::kEventCount; ++e)
+      Put(events, e * fixture::kEventRecordSize + 8, Long(-1));
+  }
 
   void WriteInto(const fs::path& dir) const {
-    fixture::WriteInputs(dir, {general, message_areas, events, file_areas});
+    fixture::WriteInputs(dir, {general, message_areas, events,
+                               without_file_areas ? std::nullopt : std::optional(file_areas)});
+    if (!control_file.empty())
+      std::ofstream(dir / "Varnolek.Ctl", std::ios::binary) << control_file;
   }
 };
 
@@ -83,63 +101,118 @@ struct LossCase {
 const LossCase kLossCases[] = {
     {"GeneralTextCutTo40",
      [](BoardBytes& b) { Put(b.general, 13, Text(55, std::string(55, 'n'))); },
-     "TarvaCFG.Dat\tnull\t13\tText13\tcut to 40 characters\tText8"},
+     "text-cut\tTarvaCFG.Dat\tnull\t13\tText13\tcut to 40 characters\tText8"},
     {"GeneralLengthByteAboveItsCapacity",
      [](BoardBytes& b) { Put(b.general, 155, Text(200, std::string(40, 'p'))); },
-     "TarvaCFG.Dat\tnull\t155\tText155\tlength byte above the field's capacity of 40\tText150"},
+     "text-over-capacity\tTarvaCFG.Dat\tnull\t155\tText155\tlength byte above the field's capacity "
+     "of 40\tText150"},
     // Text1236 has room for 58 characters before Text1295, Text705 for 60: a length
-    // byte of 59 reads one character of the next field into the legacy text.
+    // byte of 61 loses one character, though the text reaches into the next field.
     {"GeneralTextReachingIntoTheNextField",
-     [](BoardBytes& b) { Put(b.general, 1236, Text(59, std::string(58, 'm'))); },
-     "TarvaCFG.Dat\tnull\t1236\tText1236\tlength byte above the field's capacity of 58\tText705"},
+     [](BoardBytes& b) { Put(b.general, 1236, Text(61, std::string(58, 'm'))); },
+     "text-over-capacity\tTarvaCFG.Dat\tnull\t1236\tText1236\tlength byte above the field's "
+     "capacity of 58\tText705"},
     {"GeneralByteKeptAsAFlag", [](BoardBytes& b) { b.general[1565] = 7; },
-     "TarvaCFG.Dat\tnull\t1565\tByte1565\tConfig.Bbs keeps only whether it is 0\tFlag804"},
+     "flag-only\tTarvaCFG.Dat\tnull\t1565\tByte1565\tConfig.Bbs keeps only whether it is "
+     "0\tFlag804"},
     {"GeneralBytesNeverRead", [](BoardBytes& b) { b.general[2000] = 7; },
-     "TarvaCFG.Dat\tnull\t1566\tbytes 1566 .. 2083\tnever read\tnull"},
+     "never-read\tTarvaCFG.Dat\tnull\t1566\tbytes 1566 .. 2083\tnever read\tnull"},
     {"MessageAreaNameCutTo16",
      [](BoardBytes& b) { Put(b.message_areas, kMsg, Text(20, "Twenty characters!!!")); },
-     "MsgCFG.Dat\t2\t148\tName\tcut to 16 characters\tName"},
+     "text-cut\tMsgCFG.Dat\t2\t148\tName\tcut to 16 characters\tName"},
     {"MessageAreaNameLengthByteAboveItsCapacity",
      [](BoardBytes& b) { b.message_areas[2 * kMsg] = 41; },
-     "MsgCFG.Dat\t3\t296\tName\tlength byte above the field's capacity of 40\tName"},
+     "text-over-capacity\tMsgCFG.Dat\t3\t296\tName\tlength byte above the field's capacity of "
+     "40\tName"},
     {"MessageAreaThirdGroupDropped", [](BoardBytes& b) { b.message_areas[3 * kMsg + 124] = 5; },
-     "MsgCFG.Dat\t4\t568\tGroups[3]\tdropped: Config.Bbs has no place for it\tnull"},
+     "group-dropped\tMsgCFG.Dat\t4\t568\tGroups[3]\tdropped: Config.Bbs has no place for it\tnull"},
     {"MessageAreaBytesNeverRead", [](BoardBytes& b) { b.message_areas[4 * kMsg + 100] = 1; },
-     "MsgCFG.Dat\t5\t637\tbytes 45 .. 111\tnever read\tnull"},
+     "never-read\tMsgCFG.Dat\t5\t637\tbytes 45 .. 111\tnever read\tnull"},
     {"EventStatusTwo", [](BoardBytes& b) { b.events[0] = 2; },
-     "EventCFG.Dat\t1\t0\tStatus\tConfig.Bbs has no such status\tStatus"},
-    {"EventNoStartTime",
-     [](BoardBytes& b) {
-       Put(b.events, kEvent + 1, {0xFF, 0xFF, 0xFF, 0xFF});
-     },
-     "EventCFG.Dat\t2\t20\tStartTime\tconverts to blanks\tStartTimeText"},
-    {"EventNoDate",
-     [](BoardBytes& b) {
-       Put(b.events, 2 * kEvent + 8, {0xFF, 0xFF, 0xFF, 0xFF});
-     },
-     "EventCFG.Dat\t3\t46\tEventDate\tconverts to blanks\tEventDateText"},
+     "status-mapped\tEventCFG.Dat\t1\t0\tStatus\tConfig.Bbs has no such status\tStatus"},
     {"EventBytesNeverRead", [](BoardBytes& b) { b.events[3 * kEvent + 15] = 9; },
-     "EventCFG.Dat\t4\t69\tbytes 12 .. 18\tnever read\tnull"},
+     "never-read\tEventCFG.Dat\t4\t69\tbytes 12 .. 18\tnever read\tnull"},
     {"EventBytesAfterTheLastRecord", [](BoardBytes& b) { b.events.resize(b.events.size() + 3, 0); },
-     "EventCFG.Dat\tnull\t570\tbytes 570 .. 572\tnot read: 3 bytes after the last record\tnull"},
+     "after-last-record\tEventCFG.Dat\tnull\t570\tbytes 570 .. 572\tnot read: 3 bytes after the "
+     "last record\tnull"},
     {"FileAreaNotListed", [](BoardBytes& b) { Put(b.file_areas, 0, Text(2, "QB")); },
-     "FileCFG.Dat\t1\t0\tName\tthe area is not listed in Varnolek.Ctl\tnull"},
+     "area-not-listed\tFileCFG.Dat\t1\t0\tName\tthe area is not listed in Varnolek.Ctl\tnull"},
     {"FileAreaPathLengthByteAboveItsCapacity",
      [](BoardBytes& b) {
        Put(b.file_areas, kFileArea, Text(7, "Uploads"));
        Put(b.file_areas, kFileArea + 67, Text(70, std::string(66, 'p')));
      },
-     "FileCFG.Dat\t2\t301\tPath\tlength byte above the field's capacity of 66\tVarnolek.Ctl"},
+     "text-over-capacity\tFileCFG.Dat\t2\t301\tPath\tlength byte above the field's capacity of "
+     "66\tVarnolek.Ctl"},
     {"FileAreaBytesNeverRead",
      [](BoardBytes& b) {
        Put(b.file_areas, 2 * kFileArea, Text(4, "Misc"));
        b.file_areas[2 * kFileArea + 150] = 1;
      },
-     "FileCFG.Dat\t3\t602\tbytes 134 .. 203\tnever read\tnull"},
+     "never-read\tFileCFG.Dat\t3\t602\tbytes 134 .. 203\tnever read\tnull"},
+    {"GeneralTimeWithSeconds", [](BoardBytes& b) { Put(b.general, 1299, Long(45296)); },
+     "time-seconds\tTarvaCFG.Dat\tnull\t1299\tTime1299\tthe seconds are lost: 12:34:56 is kept "
+     "as 12:34\tTimeText562"},
+    {"GeneralTimeOutOfTheDay", [](BoardBytes& b) { Put(b.general, 1323, Long(90000)); },
+     "time-out-of-day\tTarvaCFG.Dat\tnull\t1323\tTime1323\t90000 seconds is no time of day: it "
+     "is kept as 25:00, not one either\tTimeText592"},
+    {"EventTimeBelowTheDay", [](BoardBytes& b) { Put(b.events, 4 * kEvent + 1, Long(-2)); },
+     "time-out-of-day\tEventCFG.Dat\t5\t77\tStartTime\t-2 seconds is no time of day: it is kept "
+     "as 00:00, which reads as 00:00\tStartTimeText"},
+    {"EventTimeOfTheTenthDay", [](BoardBytes& b) { Put(b.events, 7 * kEvent + 1, Long(921600)); },
+     "time-out-of-day\tEventCFG.Dat\t8\t134\tStartTime\t921600 seconds is no time of day: it is "
+     "kept as 00:00, which reads as 00:00\tStartTimeText"},
+    {"EventDateOfAnotherCentury",
+     [](BoardBytes& b) { Put(b.events, 5 * kEvent + 8, Long(155952)); },
+     "date-century\tEventCFG.Dat\t6\t103\tEventDate\tthe century is lost: 2026-12-25 is kept as "
+     "12/25/26, which reads as 1926\tEventDateText"},
+    {"EventDateOfALeapDayLost",
+     [](BoardBytes& b) { Put(b.events, 8 * kEvent + 8, Long(146097 + 59)); },
+     "date-century\tEventCFG.Dat\t9\t160\tEventDate\tthe century is lost: 2000-02-29 is kept as "
+     "02/29/00, no date\tEventDateText"},
+    {"EventDayThatIsNoDate", [](BoardBytes& b) { Put(b.events, 6 * kEvent + 8, Long(-5)); },
+     "date-invalid\tEventCFG.Dat\t7\t122\tEventDate\tday -5 is no date: it is kept as 01/-4/00, "
+     "not one either\tEventDateText"},
+    {"EventDayAfterTheLastDate", [](BoardBytes& b) { Put(b.events, 9 * kEvent + 8, Long(876582)); },
+     "date-invalid\tEventCFG.Dat\t10\t179\tEventDate\tday 876582 is no date: it is kept as "
+     "01/01/00, which reads as 1900-01-01\tEventDateText"},
+    // An area that is not listed still widens the list's first column by its path.
+    {"FileAreaNotListedWithAnOverlongPath",
+     [](BoardBytes& b) { Put(b.file_areas, 3 * kFileArea + 67, Text(90, std::string(66, 'q'))); },
+     "area-not-listed\tFileCFG.Dat\t4\t702\tName\tthe area is not listed in "
+     "Varnolek.Ctl\tnull\n"
+     "text-over-capacity\tFileCFG.Dat\t4\t769\tPath\tlength byte above the field's capacity of "
+     "66; the area is not listed, yet its path widens the first column of Varnolek.Ctl\tnull"},
+    {"FileAreaNameWithSpaces",
+     [](BoardBytes& b) { Put(b.file_areas, 4 * kFileArea, Text(8, "My Files")); },
+     "name-space\tFileCFG.Dat\t5\t936\tName\tspaces become _, which cannot be told from a "
+     "_\tVarnolek.Ctl"},
+    {"FileAreaNameBreakingItsLine",
+     [](BoardBytes& b) { Put(b.file_areas, 5 * kFileArea, Text(7, "Up\rload")); },
+     "control-byte\tFileCFG.Dat\t6\t1170\tName\tholds the control byte CR, which breaks its line "
+     "of Varnolek.Ctl\tVarnolek.Ctl"},
+    {"FileAreaPathShiftingItsColumns",
+     [](BoardBytes& b) {
+       Put(b.file_areas, 6 * kFileArea, Text(4, "Misc"));
+       Put(b.file_areas, 6 * kFileArea + 67, Text(5, "C:\t\\M"));
+     },
+     "control-byte\tFileCFG.Dat\t7\t1471\tPath\tholds the control byte \\x09, which shifts the "
+     "columns of its line in Varnolek.Ctl\tVarnolek.Ctl"},
+    // A record of nothing but a byte that is never read is not an area.
+    {"FileAreaRecordOfOnlyANeverReadByte",
+     [](BoardBytes& b) { b.file_areas[8 * kFileArea + 150] = 1; },
+     "never-read\tFileCFG.Dat\t9\t2006\tbytes 134 .. 203\tnever read\tnull"},
+    {"ControlFileLeftStale",
+     [](BoardBytes& b) {
+       b.without_file_areas = true;
+       b.control_file = "C:\\FILES   1   Files\r\n";
+     },
+     "control-file-stale\tVarnolek.Ctl\tnull\tnull\t\tleft as it is, since FileCFG.Dat is not "
+     "there: it no longer matches the board\tnull"},
 };
 
 constexpr char kLossFilter[] =
-    ".losses[] | [.file, .record, .offset, .field, .what, (.kept.field // null)] | "
+    ".losses[] | [.code, .file, .record, .offset, .field, .what, (.kept.field // null)] | "
     "map(tostring) | join(\"\\t\")";
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -165,13 +238,14 @@ TEST_P(InspectorLossOfEachKind, IsTheOneLineOfTheReport) {
   GetParam().change(board);
   board.WriteInto(dir.path());
 
+  std::size_t count = LinesOf(GetParam().loss).size();
   RunResult text = Inspect(dir.path(), {"--losses"});
   EXPECT_EQ(text.exit_status, 1) << text.errors;
-  EXPECT_TRUE(text.output.starts_with(
-      "Losses converting the board in .: 1 value that Config.Bbs and Varnolek.Ctl cannot hold "
-      "whole\n"))
+  EXPECT_TRUE(text.output.starts_with("Losses converting the board in .: " + std::to_string(count) +
+                                      (count == 1 ? " value" : " values") +
+                                      " that Config.Bbs and Varnolek.Ctl cannot hold whole\n"))
       << text.output;
-  EXPECT_EQ(TextRows(text.output).size(), 1u) << text.output;
+  EXPECT_EQ(TextRows(text.output).size(), count) << text.output;
 
   RunResult json = Inspect(dir.path(), {"--losses", "--json"});
   EXPECT_EQ(json.exit_status, 1) << json.errors;
@@ -188,8 +262,12 @@ TEST(InspectorLosses, EveryKindOnOneBoardGivesOneLineEach) {
   BoardBytes board;
   std::vector<std::string> expected;
   for (const LossCase& loss : kLossCases) {
+    BoardBytes alone;
+    loss.change(alone);
+    // A board without FileCFG.Dat is a case of its own.
+    if (alone.without_file_areas) continue;
     loss.change(board);
-    expected.push_back(loss.loss);
+    for (const std::string& line : LinesOf(loss.loss)) expected.push_back(line);
   }
   board.WriteInto(dir.path());
 
@@ -200,16 +278,85 @@ TEST(InspectorLosses, EveryKindOnOneBoardGivesOneLineEach) {
 
   RunResult text = Inspect(dir.path(), {"--losses"});
   std::vector<std::string> rows = TextRows(text.output);
-  ASSERT_EQ(rows.size(), std::size(kLossCases)) << text.output;
+  ASSERT_EQ(rows.size(), expected.size()) << text.output;
   // The columns of one row: file, record (none), offset, field, loss, input, kept.
   auto text13 = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
-    return row.starts_with("  TarvaCFG.Dat         13  Text13  ");
+    return row.starts_with("  TarvaCFG.Dat ") && row.find("  13  Text13  ") != std::string::npos;
   });
   ASSERT_NE(text13, rows.end()) << text.output;
   EXPECT_NE(text13->find("  cut to 40 characters  "), std::string::npos) << *text13;
   EXPECT_NE(text13->find("  [55] \"" + std::string(55, 'n') + "\"  "), std::string::npos);
   EXPECT_TRUE(text13->ends_with("  Text8 [40] \"" + std::string(40, 'n') + "\"")) << *text13;
 }
+
+const std::string kNothingLost = "Nothing is lost converting the board in .\n";
+
+// Values that Config.Bbs and Varnolek.Ctl keep whole, at the edges of what they
+// keep: no row, and status 0.
+struct KeptCase {
+  std::string name;
+  std::function<void(BoardBytes&)> change;
+};
+
+const KeptCase kKeptCases[] = {
+    // No time and no date become blanks, which is how the legacy layout says none.
+    {"GeneralTimesWithoutATime",
+     [](BoardBytes& b) {
+       for (std::size_t at : {1299, 1303, 1307, 1311, 1319, 1323}) Put(b.general, at, Long(-1));
+     }},
+    {"EventsWithoutATimeOrADate",
+     [](BoardBytes& b) {
+       for (std::size_t e = 0; e < fixture::kEventCount; ++e)
+         Put(b.events, e * kEvent + 1, Long(-1));
+     }},
+    {"TimesOfTheDayInWholeMinutes",
+     [](BoardBytes& b) {
+       Put(b.general, 1299, Long(86340));
+       Put(b.events, 1, Long(30600));
+     }},
+    {"EventDatesOfTheTwentiethCentury",
+     [](BoardBytes& b) {
+       Put(b.events, 8, Long(144096));               // 1994-07-10
+       Put(b.events, kEvent + 8, Long(109573));      // 1900-01-01
+       Put(b.events, 2 * kEvent + 8, Long(146096));  // 1999-12-31
+     }},
+    // Text705 holds 60 characters: Text1236's 58, then the bytes after them.
+    {"GeneralTextOf59IntoSixty",
+     [](BoardBytes& b) { Put(b.general, 1236, Text(59, std::string(58, 'm'))); }},
+    {"GeneralTextOf60IntoSixty",
+     [](BoardBytes& b) { Put(b.general, 1236, Text(60, std::string(58, 'm'))); }},
+    {"GeneralTextOf40IntoForty",
+     [](BoardBytes& b) { Put(b.general, 155, Text(40, std::string(40, 'p'))); }},
+    {"MessageAreaNameOf16",
+     [](BoardBytes& b) { Put(b.message_areas, 0, Text(16, "Sixteen chars!!!")); }},
+    {"FileAreaNameAndPathOf66",
+     [](BoardBytes& b) {
+       Put(b.file_areas, 0, Text(66, std::string(66, 'n')));
+       Put(b.file_areas, 67, Text(66, std::string(66, 'p')));
+     }},
+    // Characters after an empty name are no area and are read with the name.
+    {"FileAreaByteAfterAnEmptyName", [](BoardBytes& b) { b.file_areas[kFileArea + 1] = 'x'; }},
+    {"FileAreasMissingWithoutAControlFile", [](BoardBytes& b) { b.without_file_areas = true; }},
+};
+
+class InspectorKeptWhole : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(InspectorKeptWhole, IsNoLoss) {
+  ScratchDir dir;
+  BoardBytes board;
+  GetParam().change(board);
+  board.WriteInto(dir.path());
+
+  RunResult text = Inspect(dir.path(), {"--losses"});
+  EXPECT_EQ(text.exit_status, 0) << text.errors;
+  EXPECT_TRUE(text.output.starts_with(kNothingLost)) << text.output;
+  RunResult json = Inspect(dir.path(), {"--losses", "--json"});
+  EXPECT_EQ(json.exit_status, 0) << json.errors;
+  EXPECT_EQ(Jq(dir, json.output, kLossFilter), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorKeptWhole, testing::ValuesIn(kKeptCases),
+                         [](const auto& info) { return info.param.name; });
 
 // Boards where nothing is lost, and boards that cannot be looked at: the output,
 // what goes to standard error, and the status.
@@ -222,8 +369,6 @@ struct LossesOutcome {
   std::string output;
   std::string errors;
 };
-
-const std::string kNothingLost = "Nothing is lost converting the board in .\n";
 
 const LossesOutcome kLossesOutcomes[] = {
     {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost, ""},

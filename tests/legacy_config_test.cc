@@ -115,8 +115,10 @@ TEST(LegacyConfigFile, SymbolicLinkSurvivesAndItsFileIsReplaced) {
 }
 
 // A file with a second name is written in place, so both names see the new record.
+// (Its directory is the running user's alone, as the rule for hard links wants.)
 TEST(LegacyConfigFile, HardLinkedFileIsWrittenInPlace) {
   ScratchDir dir;
+  fs::permissions(dir.path(), fs::perms(0755));
   WriteSmallBoard(dir.path());
   dir.Write(fixture::kLegacyConfigFile, std::vector<std::uint8_t>(12000, 0xEE));
   fs::create_hard_link(dir / fixture::kLegacyConfigFile, dir / "Backup.Bbs");

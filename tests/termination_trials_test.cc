@@ -143,6 +143,9 @@ TEST_P(InPlaceTrial, LeavesTheProductWhole) {
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   ScratchDir dir;
   trial::WriteBoard(dir.path());
+  // A hard link is used only where no other user may write the directory (or could
+  // have made it anyway).
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
   std::filesystem::create_hard_link(dir / "Varnolek.Ctl", dir / "Backup.Ctl");
   RunOptions options;
   options.wrapper = {

@@ -16,11 +16,13 @@
 #include "convert/legacy_layout.h"
 #include "convert/message_areas.h"
 #include "inspect/aligned_rows.h"
+#include "inspect/control_file_losses.h"
 #include "inspect/field_text.h"
 #include "inspect/general_losses.h"
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
 #include "inspect/losses.h"
+#include "inspect/time_date_losses.h"
 #include "platform/dos_names.h"
 #include "support/counted_text.h"
 #include "support/little_endian.h"
@@ -53,12 +55,6 @@ FieldValue ValueOf(const CountedText& text) {
   return value;
 }
 
-bool HasNoDigit(const CountedText& text) {
-  std::string_view characters = ViewOf(text);
-  return std::none_of(characters.begin(), characters.end(),
-                      [](char c) { return c >= '0' && c <= '9'; });
-}
-
 void MessageAreaLosses(const FileRead& file, LossList& losses) {
   namespace R = MessageAreaRecord;
   namespace E = LegacyMessageAreaEntry;
@@ -75,13 +71,15 @@ void MessageAreaLosses(const FileRead& file, LossList& losses) {
     FieldValue kept = TextAt(entry, E::Name, E::NameCapacity, TextLimit::kCapacity);
     std::uint8_t length = GetByte(record, R::Name);
     if (length > R::NameCapacity)
-      losses.Add({number, at + R::Name, "Name",
+      losses.Add({"text-over-capacity", number, at + R::Name, "Name",
                   "length byte above the field's capacity of " + std::to_string(R::NameCapacity),
-                  TextAt(record, R::Name, R::NameCapacity, TextLimit::kCapacity), "Name", kept});
+                  TextAt(record, R::Name, R::NameCapacity, TextLimit::kCapacity), "Name", kept,
+                  R::NameCapacity});
     else if (length > E::NameCapacity)
-      losses.Add({number, at + R::Name, "Name",
+      losses.Add({"text-cut", number, at + R::Name, "Name",
                   "cut to " + std::to_string(E::NameCapacity) + " characters",
-                  TextAt(record, R::Name, R::NameCapacity, TextLimit::kRead), "Name", kept});
+                  TextAt(record, R::Name, R::NameCapacity, TextLimit::kRead), "Name", kept,
+                  E::NameCapacity});
 
     for (std::size_t g = 0; g < R::GroupCount; ++g) {
       std::size_t group = R::Groups + g * AreaGroup::Size;
@@ -90,7 +88,7 @@ void MessageAreaLosses(const FileRead& file, LossList& losses) {
       FieldValue value = GroupAt(record, group);
       if (!carried && std::any_of(value.numbers.begin(), value.numbers.end(),
                                   [](std::int64_t n) { return n != 0; }))
-        losses.Add({number, at + group, "Groups[" + std::to_string(g + 1) + "]",
+        losses.Add({"group-dropped", number, at + group, "Groups[" + std::to_string(g + 1) + "]",
                     "dropped: Config.Bbs has no place for it", value});
     }
     losses.NeverRead(record, at, number, read);
@@ -115,17 +113,24 @@ void EventLosses(const FileRead& file, LossList& losses) {
     std::array<std::uint8_t, kEventEntrySize> entry{};
     StoreEventEntry(record, entry);
     if (GetByte(entry, E::Status) != GetByte(record, R::Status))
-      losses.Add({number, at + R::Status, "Status", "Config.Bbs has no such status",
-                  NumberValue(GetByte(record, R::Status)), "Status",
-                  NumberValue(GetByte(entry, E::Status))});
-    if (HasNoDigit(EventStartTimeText(GetLong(record, R::StartTime))))
-      losses.Add({number, at + R::StartTime, "StartTime", "converts to blanks",
+      losses.Add({"status-mapped", number, at + R::Status, "Status",
+                  "Config.Bbs has no such status", NumberValue(GetByte(record, R::Status)),
+                  "Status", NumberValue(GetByte(entry, E::Status))});
+    if (auto change = TimeChange(GetLong(record, R::StartTime),
+                                 ReadText(entry, E::StartTimeText, E::StartTimeCapacity)))
+      losses.Add({change->code, number, at + R::StartTime, "StartTime", change->what,
                   TimeOfDayAt(record, R::StartTime), "StartTimeText",
-                  TextAt(entry, E::StartTimeText, E::StartTimeCapacity, TextLimit::kCapacity)});
-    if (HasNoDigit(EventDateText(GetLong(record, R::EventDate))))
-      losses.Add({number, at + R::EventDate, "EventDate", "converts to blanks",
+                  TextAt(entry, E::StartTimeText, E::StartTimeCapacity, TextLimit::kCapacity),
+                  std::nullopt, change->reads_as});
+    // A record of zeros is an empty entry, not an event dated 1 January 1600.
+    bool empty = std::all_of(record.begin(), record.end(), [](std::uint8_t b) { return b == 0; });
+    if (auto change = empty ? std::nullopt
+                            : DateChange(GetLong(record, R::EventDate),
+                                         ReadText(entry, E::EventDateText, E::EventDateCapacity)))
+      losses.Add({change->code, number, at + R::EventDate, "EventDate", change->what,
                   DayNumberAt(record, R::EventDate), "EventDateText",
-                  TextAt(entry, E::EventDateText, E::EventDateCapacity, TextLimit::kCapacity)});
+                  TextAt(entry, E::EventDateText, E::EventDateCapacity, TextLimit::kCapacity),
+                  std::nullopt, change->reads_as});
     losses.NeverRead(record, at, number, read);
   }
 }
@@ -141,17 +146,33 @@ void FileAreaLosses(const FileRead& file, LossList& losses) {
     std::size_t at = R::Size * (number - 1);
     auto record = std::span<const std::uint8_t>(file.bytes).subspan(at).first<R::Size>();
     bool listed = IsListedFileArea(record);
-    if (!listed && std::any_of(record.begin(), record.end(), [](std::uint8_t b) { return b != 0; }))
-      losses.Add({number, at + R::Name, "Name", "the area is not listed in Varnolek.Ctl",
+    if (!listed && AreaHoldsSomething(record))
+      losses.Add({"area-not-listed", number, at + R::Name, "Name",
+                  "the area is not listed in Varnolek.Ctl",
                   TextAt(record, R::Name, R::TextCapacity, TextLimit::kRead)});
     for (auto [offset, name] : {std::pair{R::Name, "Name"}, std::pair{R::Path, "Path"}})
       if (listed && GetByte(record, offset) > R::TextCapacity)
-        losses.Add({number, at + offset, name,
+        losses.Add({"text-over-capacity", number, at + offset, name,
                     "length byte above the field's capacity of " + std::to_string(R::TextCapacity),
                     TextAt(record, offset, R::TextCapacity, TextLimit::kCapacity), kControlFile,
-                    ValueOf(ReadText(record, offset, R::TextCapacity))});
+                    ValueOf(ReadText(record, offset, R::TextCapacity)), R::TextCapacity});
+    ControlFileLosses(record, at, number, losses);
     losses.NeverRead(record, at, number, read);
   }
+}
+
+// Without FileCFG.Dat the run writes no Varnolek.Ctl: one that is there stays as
+// it was, listing areas the board may no longer have.
+void StaleControlFile(const std::string& directory, LossList& losses) {
+  std::string path = HostNameOf((fs::path(directory) / kControlFile).string());
+  std::error_code error;
+  if (fs::symlink_status(path, error).type() == fs::file_type::not_found || error) return;
+  losses.file = fs::path(path).filename().string();
+  losses.kind = kControlFile;
+  losses.Add({"control-file-stale", 0, std::nullopt, "",
+              std::string("left as it is, since ") + kFileAreaFile +
+                  " is not there: it no longer matches the board",
+              std::nullopt});
 }
 
 }  // namespace
@@ -178,12 +199,14 @@ Comparison FindLosses(const std::string& directory, bool as_json) {
         return {kTrouble, "",
                 path + ": No such file or directory; the run converts nothing without it"};
       skipped.push_back(std::string(kind.name));
+      if (input.kind == FileKind::kFileAreas) StaleControlFile(directory, losses);
       continue;
     }
     FileRead file = ReadFile(path);
     if (file.status != kInspected) return {kTrouble, "", file.error};
     files.push_back(JsonObject(FileJsonMembers(path, file)));
     losses.file = fs::path(path).filename().string();
+    losses.kind = std::string(kind.name);
     switch (input.kind) {
       case FileKind::kGeneralSettings:
         GeneralSettingsLosses(file.bytes, losses);
@@ -201,11 +224,13 @@ Comparison FindLosses(const std::string& directory, bool as_json) {
         break;
     }
     if (file.size > kind.size)
-      losses.Add({0, kind.size,
+      losses.Add({"after-last-record", 0, kind.size,
                   "bytes " + std::to_string(kind.size) + " .. " + std::to_string(file.size - 1),
                   "not read: " + Bytes(file.size - kind.size) + " after the last record",
-                  NumberValue(static_cast<std::int64_t>(file.size - kind.size))});
+                  NumberValue(static_cast<std::int64_t>(file.size - kind.size)), "", std::nullopt,
+                  static_cast<std::int64_t>(file.size - kind.size)});
   }
+  losses.Sort();
   std::string output =
       as_json ? losses.Json(directory, skipped, files) : losses.Text(directory, skipped);
   return {losses.Empty() ? kSame : kDiffers, output, ""};

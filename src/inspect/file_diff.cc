@@ -7,6 +7,7 @@
 #include "inspect/field_text.h"
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
+#include "inspect/name_text.h"
 #include "inspect/record_fields.h"
 
 namespace {
@@ -43,13 +44,13 @@ std::string NameOf(const Field& field) {
 std::string Report(const std::string& a_path, const FileRead& a, const std::string& b_path,
                    const FileRead& b, const std::vector<Difference>& differences,
                    std::size_t bytes) {
-  std::string report = a_path + " and " + b_path + ": " + std::string(a.kind->what) + " (" +
-                       std::string(a.kind->name) + "), ";
+  std::string report = ShownName(a_path) + " and " + ShownName(b_path) + ": " +
+                       std::string(a.kind->what) + " (" + std::string(a.kind->name) + "), ";
   report += differences.empty() ? "no field differs"
                                 : Count(differences.size(), "field differs", "fields differ");
   report += "\n";
-  if (!a.note.empty()) report += a_path + ": " + a.note + "\n";
-  if (!b.note.empty()) report += b_path + ": " + b.note + "\n";
+  if (!a.note.empty()) report += ShownName(a_path) + ": " + a.note + "\n";
+  if (!b.note.empty()) report += ShownName(b_path) + ": " + b.note + "\n";
   if (differences.empty()) {
     if (bytes > 0)
       report += "but " + Count(bytes, "byte differs", "bytes differ") +

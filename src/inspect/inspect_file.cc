@@ -13,6 +13,7 @@
 #include "inspect/general_view.h"
 #include "inspect/json_text.h"
 #include "inspect/message_area_view.h"
+#include "inspect/name_text.h"
 
 namespace fs = std::filesystem;
 
@@ -125,17 +126,19 @@ std::vector<Section> SectionsOf(const FileRead& file) {
 }
 
 std::string HeadingOf(const std::string& path, const FileRead& file) {
-  return path + ": " + std::string(file.kind->what) + " (" + std::string(file.kind->name) + "), " +
-         std::to_string(file.size) + " bytes";
+  return ShownName(path) + ": " + std::string(file.kind->what) + " (" +
+         std::string(file.kind->name) + "), " + std::to_string(file.size) + " bytes";
 }
 
 std::vector<std::pair<std::string_view, std::string>> FileJsonMembers(const std::string& path,
                                                                       const FileRead& file) {
-  return {{"file", JsonString(path)},
-          {"kind", JsonString(file.kind->name)},
-          {"what", JsonString(file.kind->what)},
-          {"size", JsonNumber(static_cast<std::int64_t>(file.size))},
-          {"note", file.note.empty() ? kJsonNull : JsonString(file.note)}};
+  std::vector<std::pair<std::string_view, std::string>> members;
+  AddJsonName(members, "file", "file_hex", path);
+  members.insert(members.end(), {{"kind", JsonString(file.kind->name)},
+                                 {"what", JsonString(file.kind->what)},
+                                 {"size", JsonNumber(static_cast<std::int64_t>(file.size))},
+                                 {"note", file.note.empty() ? kJsonNull : JsonString(file.note)}});
+  return members;
 }
 
 Inspection InspectFile(const std::string& path, bool as_json) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "inspect/code_page_437.h"
+#include "inspect/utf8_sequence.h"
 
 namespace {
 
@@ -10,26 +11,6 @@ std::string Escaped(unsigned char c) {
   char text[8];
   std::snprintf(text, sizeof text, "\\u%04x", c);
   return text;
-}
-
-// The length of the UTF-8 sequence that starts `text`, or 0 when it is not one
-// (a stray continuation byte, a cut or overlong sequence, a surrogate).
-std::size_t SequenceLength(std::string_view text) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  std::size_t length = byte(0) < 0x80   ? 1
-                       : byte(0) < 0xC2 ? 0
-                       : byte(0) < 0xE0 ? 2
-                       : byte(0) < 0xF0 ? 3
-                       : byte(0) < 0xF5 ? 4
-                                        : 0;
-  if (length == 0 || length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  if (length == 3 && byte(0) == 0xE0 && byte(1) < 0xA0) return 0;
-  if (length == 3 && byte(0) == 0xED && byte(1) >= 0xA0) return 0;
-  if (length == 4 && byte(0) == 0xF0 && byte(1) < 0x90) return 0;
-  if (length == 4 && byte(0) == 0xF4 && byte(1) >= 0x90) return 0;
-  return length;
 }
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
@@ -40,7 +21,7 @@ std::string JsonString(std::string_view text) {
   std::string json = "\"";
   for (std::size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = SequenceLength(text.substr(i));
+    std::size_t length = Utf8SequenceLength(text.substr(i));
     if (length == 0) {
       // A file name need not be UTF-8; what is not becomes U+FFFD.
       json += kReplacement;
@@ -51,6 +32,11 @@ std::string JsonString(std::string_view text) {
     } else if (byte < 0x20 || byte == 0x7F) {
       json += Escaped(byte);
       ++i;
+    } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      // U+0080 .. U+009F, the C1 controls, which a terminal showing the document
+      // would act on.
+      json += Escaped(static_cast<unsigned char>(text[i + 1]));
+      i += 2;
     } else {
       json.append(text.substr(i, length));
       i += length;

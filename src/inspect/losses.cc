@@ -4,6 +4,7 @@
 
 #include "inspect/aligned_rows.h"
 #include "inspect/json_text.h"
+#include "inspect/name_text.h"
 
 namespace {
 
@@ -41,7 +42,19 @@ std::vector<std::pair<std::size_t, std::size_t>> ReadStretches::Unread(std::size
 
 void LossList::Add(Loss loss) {
   loss.file = file;
+  loss.kind = kind;
   losses.push_back(std::move(loss));
+}
+
+void LossList::Sort() {
+  std::vector<std::string> order;
+  for (const Loss& loss : losses)
+    if (std::find(order.begin(), order.end(), loss.file) == order.end()) order.push_back(loss.file);
+  auto place = [&](const Loss& loss) {
+    return std::pair(std::find(order.begin(), order.end(), loss.file) - order.begin(), loss.offset);
+  };
+  std::stable_sort(losses.begin(), losses.end(),
+                   [&](const Loss& a, const Loss& b) { return place(a) < place(b); });
 }
 
 void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, std::size_t number,
@@ -49,23 +62,26 @@ void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, s
   for (auto [from, to] : stretches.Unread(record.size())) {
     auto bytes = record.subspan(from, to - from);
     if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) continue;
-    Add({number, at + from, "bytes " + std::to_string(from) + " .. " + std::to_string(to - 1),
-         "never read", StretchAt(record, from, to)});
+    Add({"never-read", number, at + from,
+         "bytes " + std::to_string(from) + " .. " + std::to_string(to - 1), "never read",
+         StretchAt(record, from, to), "", std::nullopt, static_cast<std::int64_t>(to - from)});
   }
 }
 
 std::string LossList::Text(const std::string& directory,
                            const std::vector<std::string>& skipped) const {
-  std::string text = losses.empty() ? "Nothing is lost converting the board in " + directory + "\n"
-                                    : "Losses converting the board in " + directory + ": " +
-                                          Count(losses.size(), "value", "values") +
-                                          " that Config.Bbs and Varnolek.Ctl cannot hold whole\n";
+  std::string text = losses.empty()
+                         ? "Nothing is lost converting the board in " + ShownName(directory) + "\n"
+                         : "Losses converting the board in " + ShownName(directory) + ": " +
+                               Count(losses.size(), "value", "values") +
+                               " that Config.Bbs and Varnolek.Ctl cannot hold whole\n";
   for (const std::string& name : skipped) text += SkippedLine(name);
   if (losses.empty()) return text;
   std::vector<Row> rows;
   for (const Loss& loss : losses)
-    rows.push_back({{loss.file, loss.record == 0 ? "" : std::to_string(loss.record),
-                     std::to_string(loss.offset), loss.field, loss.what, ValueText(loss.input),
+    rows.push_back({{ShownName(loss.file), loss.record == 0 ? "" : std::to_string(loss.record),
+                     loss.offset ? std::to_string(*loss.offset) : "", loss.field, loss.what,
+                     loss.input ? ValueText(*loss.input) : "",
                      loss.kept ? loss.kept_field + " " + ValueText(*loss.kept) : "nothing"},
                     ""});
   return text +
@@ -79,20 +95,28 @@ std::string LossList::Json(const std::string& directory, const std::vector<std::
   std::vector<std::string> skipped_names;
   for (const std::string& name : skipped) skipped_names.push_back(JsonString(name));
   std::vector<std::string> listed;
-  for (const Loss& loss : losses)
-    listed.push_back(
-        JsonObject({{"file", JsonString(loss.file)},
+  for (const Loss& loss : losses) {
+    std::vector<std::pair<std::string_view, std::string>> members;
+    AddJsonName(members, "file", "file_hex", loss.file);
+    members.insert(members.end(),
+                   {{"kind", JsonString(loss.kind)},
+                    {"code", JsonString(loss.code)},
                     {"record", loss.record == 0 ? kJsonNull : Number(loss.record)},
-                    {"offset", Number(loss.offset)},
+                    {"offset", loss.offset ? Number(*loss.offset) : kJsonNull},
                     {"field", JsonString(loss.field)},
                     {"what", JsonString(loss.what)},
-                    {"input", ValueJson(loss.input)},
+                    {"number", loss.number ? JsonNumber(*loss.number) : kJsonNull},
+                    {"input", loss.input ? ValueJson(*loss.input) : kJsonNull},
                     {"kept", loss.kept ? JsonObject({{"field", JsonString(loss.kept_field)},
                                                      {"value", ValueJson(*loss.kept)}})
-                                       : kJsonNull}}));
-  return JsonObject({{"directory", JsonString(directory)},
-                     {"skipped", JsonArray(skipped_names)},
-                     {"files", JsonArray(files)},
-                     {"losses", JsonArray(listed)}}) +
-         "\n";
+                                       : kJsonNull},
+                    {"reads_as", loss.reads_as ? JsonString(*loss.reads_as) : kJsonNull}});
+    listed.push_back(JsonObject(members));
+  }
+  std::vector<std::pair<std::string_view, std::string>> document;
+  AddJsonName(document, "directory", "directory_hex", directory);
+  document.insert(document.end(), {{"skipped", JsonArray(skipped_names)},
+                                   {"files", JsonArray(files)},
+                                   {"losses", JsonArray(listed)}});
+  return JsonObject(document) + "\n";
 }

@@ -14,14 +14,20 @@
 
 // One input value that Config.Bbs or Varnolek.Ctl cannot hold whole.
 struct Loss {
-  std::size_t record;  // from 1; 0 for the general record and for a file as a whole
-  std::size_t offset;  // in the file
-  std::string field;   // "Text13", "Groups[3]"; "bytes 45 .. 111" for bytes no field holds
-  std::string what;    // what happens to it: "cut to 16 characters"
-  FieldValue input;
+  std::string code;                   // what kind of loss, for scripts: "text-cut", "never-read"
+  std::size_t record;                 // from 1; 0 for the general record and for a file as a whole
+  std::optional<std::size_t> offset;  // in the file; none for a file as a whole
+  std::string field;  // "Text13", "Groups[3]"; "bytes 45 .. 111" for bytes no field holds
+  std::string what;   // what happens to it: "cut to 16 characters"
+  std::optional<FieldValue> input;
   std::string kept_field = {};  // the product's field that keeps part of it, if one does
   std::optional<FieldValue> kept = {};
-  std::string file = {};  // filled in by LossList::Add
+  // The number the sentence names (a capacity, a count of bytes), and what the kept
+  // text reads back as, where the loss has them.
+  std::optional<std::int64_t> number = {};
+  std::optional<std::string> reads_as = {};
+  std::string file = {};  // filled in by LossList::Add: the name found
+  std::string kind = {};  // and the file's kind, as the board spells it
 };
 
 // The stretches of a record that the conversion reads, each [from, from + size).
@@ -33,7 +39,8 @@ struct ReadStretches {
 };
 
 struct LossList {
-  std::string file;  // the file whose losses are being added
+  std::string file;  // the file whose losses are being added, as found
+  std::string kind;  // its kind's name
   std::vector<Loss> losses;
 
   void Add(Loss loss);
@@ -43,10 +50,14 @@ struct LossList {
                  const ReadStretches& stretches);
   bool Empty() const { return losses.empty(); }
 
+  // The losses of each file in offset order, the files in the order they were added.
+  void Sort();
+
   // The report: a heading line, the skipped files, then one aligned row per loss.
   std::string Text(const std::string& directory, const std::vector<std::string>& skipped) const;
   // {"directory", "skipped": [names], "files": [the files read], "losses": [{"file",
-  // "record", "offset", "field", "what", "input", "kept": {"field", "value"} or null}]}
+  // "kind", "code", "record", "offset", "field", "what", "number", "input", "kept":
+  // {"field", "value"}, "reads_as"}]}, every member there, null where it has no value.
   std::string Json(const std::string& directory, const std::vector<std::string>& skipped,
                    const std::vector<std::string>& files) const;
 };

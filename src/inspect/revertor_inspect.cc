@@ -14,6 +14,7 @@
 #include "inspect/file_diff.h"
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
+#include "inspect/name_text.h"
 
 namespace {
 
@@ -56,19 +57,26 @@ bool Print(const std::string& text) {
          std::fflush(stdout) == 0;
 }
 
+// One line on standard error. Its names, and any other byte a terminal would act
+// on, are shown escaped (see name_text.h).
+void PrintError(const std::string& line) {
+  std::string text = "revertor-inspect: " + ShownName(line) + "\n";
+  std::fputs(text.c_str(), stderr);
+}
+
 int OutputFailed() {
-  std::fprintf(stderr, "revertor-inspect: standard output: %s\n", std::strerror(errno));
+  PrintError(std::string("standard output: ") + std::strerror(errno));
   return kOutputError;
 }
 
 int UsageError(const std::string& why) {
-  std::fprintf(stderr, "revertor-inspect: %s; %s", why.c_str(), kUsage);
+  std::fprintf(stderr, "revertor-inspect: %s; %s", ShownName(why).c_str(), kUsage);
   return kUsageError;
 }
 
 int Report(const Comparison& result) {
   if (result.status == kTrouble) {
-    std::fprintf(stderr, "revertor-inspect: %s\n", result.error.c_str());
+    PrintError(result.error);
     return kTrouble;
   }
   return Print(result.output) ? result.status : OutputFailed();
@@ -80,7 +88,7 @@ int ListFiles(const std::vector<std::string>& files, bool as_json) {
   for (const std::string& file : files) {
     Inspection inspection = InspectFile(file, as_json);
     if (inspection.status != kInspected) {
-      std::fprintf(stderr, "revertor-inspect: %s\n", inspection.error.c_str());
+      PrintError(inspection.error);
       if (status == kInspected) status = inspection.status;
       continue;
     }

@@ -7,7 +7,7 @@
 // permission (on Windows, the file system's own attribute); such a file is
 // read-only for every user, root included, so opening or replacing it
 // fails with 5 (access denied) as it would on DOS. So does a name that leads to a
-// directory, a FIFO or a socket: the run never waits on one. A symbolic link is
+// directory, a FIFO, a socket or a terminal: the run never waits on one. A symbolic link is
 // followed only under the rule against links planted by another user (on POSIX
 // hosts, platform/posix/path_walk.h).
 //

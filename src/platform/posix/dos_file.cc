@@ -175,21 +175,26 @@ bool MayWriteInPlace(int cause, bool exists) {
 }
 
 // Opens the entry that the walk found (or creates it, with O_CREAT in `flags`),
-// never through a link and never waiting on a FIFO, and makes sure that it is still
-// the entry that was checked; -1 with `error` set otherwise.
-int OpenWalked(const WalkedPath& walked, int flags, DosError& error) {
+// never through a link and never waiting on a FIFO or a terminal, and makes sure
+// that it is still the entry that was checked; -1 with `error` set otherwise, and
+// `walked.changed` set where another entry has taken the name since the walk.
+int OpenWalked(WalkedPath& walked, int flags, DosError& error) {
   int handle = openat(walked.directory, walked.entry.c_str(),
                       flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (handle < 0) {
     // The entry is a bare name, so ELOOP says that it has become a link since the
-    // walk checked it: refused, as a link planted before the run would be.
+    // walk checked it; a walk again decides whether that link may be followed.
+    walked.changed = errno == ELOOP || (walked.exists && errno == ENOENT);
     error = errno == ELOOP ? kDosAccessDenied : DosErrorOf(errno, DosOperation::kOpen);
     return -1;
   }
   struct stat info;
-  bool same = fstat(handle, &info) == 0 &&
-              (walked.exists ? IsSameEntry(walked, info) : !IsRefusedKind(info));
+  bool known = fstat(handle, &info) == 0;
+  bool same = known && (walked.exists ? IsSameEntry(walked, info) : !IsRefusedKind(info));
+  // A terminal would make the run wait for somebody to type, or to let output on.
+  if (same && S_ISCHR(info.st_mode) && isatty(handle)) same = false;
   if (!same) {
+    walked.changed = known && walked.exists && !IsSameEntry(walked, info);
     close(handle);
     error = kDosAccessDenied;
     return -1;
@@ -198,14 +203,19 @@ int OpenWalked(const WalkedPath& walked, int flags, DosError& error) {
   return handle;
 }
 
-DosError CreateWalked(DosFile& file, const WalkedPath& walked) {
+DosError CreateWalked(DosFile& file, WalkedPath& walked) {
   const struct stat& old = walked.info;
   if (walked.exists) {
     if (IsRefusedKind(old) || IsReadOnly(old)) return kDosAccessDenied;
     if (faccessat(file.directory, file.target_path.c_str(), W_OK, AT_EACCESS) != 0)
       return DosErrorOf(errno, DosOperation::kOpen);
   }
-  bool replace = !walked.exists || (S_ISREG(old.st_mode) && old.st_nlink == 1);
+  // A new file cannot be renamed over a product that is the root of a mount, nor
+  // anything in an append-only directory, where a temporary name would also stay
+  // for good; the product is written under its own name there, in place.
+  bool replace =
+      !walked.directory_append_only &&
+      (!walked.exists || (S_ISREG(old.st_mode) && old.st_nlink == 1 && !walked.mount_point));
   if (replace) {
     // A new product gets the usual permissions (0666 less the umask); a replacement
     // is private until it has the old one's owner and mode.
@@ -263,28 +273,48 @@ DosError RenameOverProduct(DosFile& file) {
 
 }  // namespace
 
+// How often a name is walked again when another program has put a new file in its
+// place meanwhile (a board program saving, a second run): a name that keeps
+// changing ends the run.
+constexpr int kWalkAttempts = 8;
+
 DosError DosOpen(DosFile& file, std::string_view name) {
   file = DosFile{};
-  WalkedPath walked;
-  if (DosError error = WalkPath(HostNameOf(name), walked)) return error;
-  DosError error = !walked.exists                                          ? kDosFileNotFound
-                   : IsRefusedKind(walked.info) || IsReadOnly(walked.info) ? kDosAccessDenied
-                                                                           : kDosOk;
-  if (!error) file.handle = OpenWalked(walked, O_RDWR, error);
-  close(walked.directory);
+  std::string host_name = HostNameOf(name);
+  DosError error = kDosOk;
+  for (int attempt = 0; attempt < kWalkAttempts; ++attempt) {
+    WalkedPath walked;
+    error = WalkPath(host_name, walked);
+    if (error) return error;
+    error = !walked.exists                                          ? kDosFileNotFound
+            : IsRefusedKind(walked.info) || IsReadOnly(walked.info) ? kDosAccessDenied
+                                                                    : kDosOk;
+    if (!error && !walked.changed) file.handle = OpenWalked(walked, O_RDWR, error);
+    CloseWalked(walked);
+    if (!walked.changed) return error;
+    error = kDosAccessDenied;
+  }
   return error;
 }
 
 DosError DosCreate(DosFile& file, std::string_view name) {
   file = DosFile{};
-  WalkedPath walked;
-  if (DosError error = WalkPath(HostNameOf(name), walked)) return error;
-  file.directory = walked.directory;
-  file.target_path = walked.entry;
-  DosError error = CreateWalked(file, walked);
-  if (error) {
-    close(file.directory);
-    file.directory = -1;
+  std::string host_name = HostNameOf(name);
+  DosError error = kDosOk;
+  for (int attempt = 0; attempt < kWalkAttempts; ++attempt) {
+    WalkedPath walked;
+    error = WalkPath(host_name, walked);
+    if (error) return error;
+    file.directory = walked.directory;
+    file.target_path = walked.entry;
+    error = walked.changed ? kDosAccessDenied : CreateWalked(file, walked);
+    if (error) {
+      CloseWalked(walked);
+      file.directory = -1;
+    } else if (walked.handle >= 0) {
+      close(walked.handle);
+    }
+    if (!walked.changed) return error;
   }
   return error;
 }

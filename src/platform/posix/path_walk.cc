@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/posix/entry_rules.h"
 
 namespace {
 
@@ -66,6 +70,40 @@ int OpenPathOf(int directory, const char* name) {
   return openat(directory, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// The status of what `handle` stands for, with the attributes that fstat does not
+// give (append-only, root of a mount) in `attributes`; one call either way.
+bool StatusOf(int handle, struct stat& info, std::uint64_t& attributes) {
+  struct statx status;
+  if (statx(handle, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &status) != 0)
+    return false;
+  info = {};
+  info.st_dev = makedev(status.stx_dev_major, status.stx_dev_minor);
+  info.st_ino = status.stx_ino;
+  info.st_mode = status.stx_mode;
+  info.st_nlink = status.stx_nlink;
+  info.st_uid = status.stx_uid;
+  info.st_gid = status.stx_gid;
+  info.st_rdev = makedev(status.stx_rdev_major, status.stx_rdev_minor);
+  info.st_size = static_cast<off_t>(status.stx_size);
+  info.st_mtim = {status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec};
+  attributes = status.stx_attributes & status.stx_attributes_mask;
+  return true;
+}
+
+// An entry with more than one link (a directory's own count says nothing) must pass
+// the rule for hard links.
+bool MayUseEntry(int directory, const struct stat& here, int handle, const struct stat& info) {
+  return S_ISDIR(info.st_mode) || info.st_nlink <= 1 ||
+         MayUseLinkedEntry(directory, here, handle, info);
+}
+
+// What a link followed only on its owner's account may lead to: a regular file on
+// an ordinary file system (or a new one in an ordinary directory).
+bool MayBeReachedOnOwnership(int handle, const struct stat* info) {
+  if (info != nullptr && !S_ISREG(info->st_mode)) return false;
+  return !IsOnKernelFileSystem(handle);
+}
+
 // The walk itself, with `directory` the handle it stands in; the caller closes
 // whatever `directory` holds at the end.
 DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
@@ -73,13 +111,18 @@ DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
   PushComponents(steps, path);
   directory = OpenPathOf(AT_FDCWD, !path.empty() && path[0] == '/' ? "/" : ".");
   struct stat here;
-  if (directory < 0 || fstat(directory, &here) != 0) return DosErrorOf(errno, DosOperation::kOpen);
+  std::uint64_t here_attributes = 0;
+  if (directory < 0 || !StatusOf(directory, here, here_attributes))
+    return DosErrorOf(errno, DosOperation::kOpen);
   int links = 0;
+  // Whether a link on the way was followed only because its owner owns its target.
+  bool on_ownership = false;
   while (!steps.empty()) {
     Step step = std::move(steps.back());
     steps.pop_back();
     if (step.ends_link) {
       if (!MayFollow(step, here.st_uid)) return kDosAccessDenied;
+      on_ownership = on_ownership || !TrustedLinkOwner(step.link_owner);
       continue;
     }
     if (step.name == ".") continue;
@@ -89,16 +132,23 @@ DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
       int cause = errno;
       if (UntrustedLinkPending(steps)) return kDosAccessDenied;
       if (cause == ENOENT && last) {
+        if (on_ownership && !MayBeReachedOnOwnership(directory, nullptr)) return kDosAccessDenied;
         walked.entry = step.name;
+        walked.directory_append_only = (here_attributes & STATX_ATTR_APPEND) != 0;
         return kDosOk;
       }
       return cause == ENOENT ? kDosPathNotFound : DosErrorOf(cause, DosOperation::kOpen);
     }
     struct stat info;
-    if (fstat(handle, &info) != 0) {
+    std::uint64_t attributes = 0;
+    if (!StatusOf(handle, info, attributes)) {
       int cause = errno;
       close(handle);
       return DosErrorOf(cause, DosOperation::kOpen);
+    }
+    if (!MayUseEntry(directory, here, handle, info)) {
+      close(handle);
+      return kDosAccessDenied;
     }
     if (S_ISLNK(info.st_mode)) {
       std::string target;
@@ -110,19 +160,33 @@ DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
       if (!target.empty() && target[0] == '/') {
         close(directory);
         directory = OpenPathOf(AT_FDCWD, "/");
-        if (directory < 0 || fstat(directory, &here) != 0)
+        if (directory < 0 || !StatusOf(directory, here, here_attributes))
           return DosErrorOf(errno, DosOperation::kOpen);
       }
       continue;
     }
     if (last) {
-      close(handle);
       // What the last links lead to is this entry; each must be allowed to reach it.
-      for (const Step& rest : steps)
-        if (!MayFollow(rest, info.st_uid)) return kDosAccessDenied;
+      for (const Step& rest : steps) {
+        if (!MayFollow(rest, info.st_uid)) {
+          close(handle);
+          return kDosAccessDenied;
+        }
+        on_ownership = on_ownership || !TrustedLinkOwner(rest.link_owner);
+      }
+      if (on_ownership && !MayBeReachedOnOwnership(handle, &info)) {
+        close(handle);
+        return kDosAccessDenied;
+      }
       walked.entry = step.name;
       walked.exists = true;
       walked.info = info;
+      walked.handle = handle;
+      walked.directory_append_only = (here_attributes & STATX_ATTR_APPEND) != 0;
+      walked.mount_point = (attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+      // A file with no name left was renamed over (or removed) between the lookup
+      // and the status.
+      walked.changed = !S_ISDIR(info.st_mode) && info.st_nlink == 0;
       return kDosOk;
     }
     if (!S_ISDIR(info.st_mode)) {
@@ -132,6 +196,7 @@ DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
     close(directory);
     directory = handle;
     here = info;
+    here_attributes = attributes;
   }
   // Only "." components were left, or links to one: the name leads to a directory.
   return kDosAccessDenied;
@@ -149,6 +214,13 @@ DosError WalkPath(const std::string& path, WalkedPath& walked) {
   }
   walked.directory = directory;
   return kDosOk;
+}
+
+void CloseWalked(WalkedPath& walked) {
+  if (walked.handle >= 0) close(walked.handle);
+  if (walked.directory >= 0) close(walked.directory);
+  walked.handle = -1;
+  walked.directory = -1;
 }
 
 bool IsSameEntry(const WalkedPath& walked, const struct stat& opened) {

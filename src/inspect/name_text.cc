@@ -1,0 +1,67 @@
+#include "inspect/name_text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "inspect/code_page_437.h"
+#include "inspect/json_text.h"
+#include "inspect/utf8_sequence.h"
+
+namespace {
+
+void AppendEscaped(std::string& text, unsigned char byte) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+  text += escaped;
+}
+
+bool IsC0OrDelete(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// The bytes of a locale that is not UTF-8: the C1 controls are single bytes.
+std::string ShownBytes(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (IsC0OrDelete(byte) || (byte >= 0x80 && byte < 0xA0))
+      AppendEscaped(shown, byte);
+    else
+      shown += c;
+  }
+  return shown;
+}
+
+// UTF-8: sequences pass whole, except the two-byte ones of U+0080 .. U+009F; a
+// byte of no sequence is escaped on its own.
+std::string ShownUtf8(std::string_view name) {
+  std::string shown;
+  for (std::size_t i = 0; i < name.size();) {
+    std::size_t length = Utf8SequenceLength(name.substr(i));
+    auto byte = static_cast<unsigned char>(name[i]);
+    bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0;
+    if (length == 0 || c1 || IsC0OrDelete(byte)) {
+      std::size_t escaped = length == 0 ? 1 : length;
+      for (std::size_t k = 0; k < escaped; ++k)
+        AppendEscaped(shown, static_cast<unsigned char>(name[i + k]));
+      i += escaped;
+    } else {
+      shown.append(name.substr(i, length));
+      i += length;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string ShownName(std::string_view name) {
+  return ShowsCodePage437() ? ShownUtf8(name) : ShownBytes(name);
+}
+
+void AddJsonName(std::vector<std::pair<std::string_view, std::string>>& members,
+                 std::string_view member, std::string_view hex_member, std::string_view name) {
+  members.push_back({member, JsonString(name)});
+  if (!IsUtf8(name)) {
+    std::vector<std::uint8_t> bytes(name.begin(), name.end());
+    members.push_back({hex_member, JsonHex(bytes)});
+  }
+}

@@ -1,0 +1,183 @@
+// Hard links in a board directory that the board's own account (uid 65534) owns
+// and may write, met by a run as root. Where the host does not protect hard links
+// (fs.protected_hardlinks at 0, the kernel's own default), the account can link any
+// file of root's into the board, and a symbolic link of root's too. Such a name is
+// used only when the account could have made the link with the protection on: it
+// owns the file, or may read and write it. Otherwise the run ends with code 5
+// before anything is read or written through it. A link the account keeps on
+// purpose between two of its own nodes is written in place, under both names.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "harness/as_user.h"
+#include "harness/board_fixture.h"
+#include "harness/directory_state.h"
+#include "harness/failure_transcript.h"
+#include "harness/legacy_expectation.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+#include "run_texts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kBoardAccount = 65534;
+const char kProtectedHardLinks[] = "/proc/sys/fs/protected_hardlinks";
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<std::uint8_t> ContentOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Own(const fs::path& path, uid_t owner) {
+  ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
+}
+
+// Turns the host's protection of hard links off for the life of the object and
+// puts the old setting back, whatever happens in between. The tests that do run side
+// by side, so each holds a lock meanwhile: otherwise one could take another's 0 for
+// the setting to put back.
+class HardLinksUnprotected {
+ public:
+  HardLinksUnprotected() {
+    lock_ =
+        open("/tmp/revertor-tests-protected-hardlinks.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) return;
+    std::ifstream in(kProtectedHardLinks);
+    if (!std::getline(in, old_)) return;
+    done_ = Write("0");
+  }
+  ~HardLinksUnprotected() {
+    if (done_) Write(old_);
+    if (lock_ >= 0) close(lock_);
+  }
+  HardLinksUnprotected(const HardLinksUnprotected&) = delete;
+  HardLinksUnprotected& operator=(const HardLinksUnprotected&) = delete;
+
+  bool done() const { return done_; }
+
+ private:
+  static bool Write(const std::string& value) {
+    std::ofstream out(kProtectedHardLinks);
+    out << value << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+  }
+
+  int lock_ = -1;
+  std::string old_;
+  bool done_ = false;
+};
+
+// A board of the board's account with one listed file area and an earlier run's
+// products, and beside it root's files: `shadow` (0640), `secret` (0600), and
+// `rootlink`, root's symbolic link to `secret`.
+class HardLinks : public testing::Test {
+ protected:
+  HardLinks() : board_(scratch_ / "board") {}
+
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "linking as the board's account needs root";
+    fs::create_directory(board_);
+    fixture::WriteInputs(
+        board_, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
+    fixture::WriteFile(board_ / fixture::kLegacyConfigFile, Bytes("old legacy record\r\n"));
+    fixture::WriteFile(board_ / fixture::kControlFile, Bytes("old control file\r\n"));
+    for (const auto& entry : fs::directory_iterator(board_)) Own(entry.path(), kBoardAccount);
+    Own(board_, kBoardAccount);
+    fs::permissions(board_, fs::perms(0755));
+
+    outside_.Write("shadow", "root:$y$j9T$secret:20000:0:99999:7:::\n");
+    fs::permissions(outside_ / "shadow", fs::perms(0640));
+    outside_.Write("secret", "root's secret\n");
+    fs::permissions(outside_ / "secret", fs::perms(0600));
+    fs::create_symlink(outside_ / "secret", outside_ / "rootlink");
+  }
+
+  ScratchDir scratch_;
+  ScratchDir outside_;
+  fs::path board_;
+};
+
+struct PlantedHardLinkCase {
+  const char* name;
+  const char* file;    // the board's name that the account links
+  const char* target;  // root's entry it links there
+};
+
+const PlantedHardLinkCase kPlantedHardLinks[] = {
+    // The run would take the in-place path and overwrite root's file.
+    {"ConfigToRootsShadow", "Config.BBs", "shadow"},
+    {"ControlFileToRootsShadow", "Varnolek.Ctl", "shadow"},
+    // The run would copy root's secret into a product that others may read.
+    {"GeneralSettingsToRootsSecret", "TarvaCFG.Dat", "secret"},
+    {"FileAreasToRootsSecret", "FileCFG.Dat", "secret"},
+    // A second name of root's own symbolic link is no link of root's.
+    {"ConfigToRootsSymbolicLink", "Config.BBs", "rootlink"},
+};
+
+class PlantedHardLink : public HardLinks,
+                        public testing::WithParamInterface<PlantedHardLinkCase> {};
+
+TEST_P(PlantedHardLink, EndsWithAccessDeniedAndTouchesNothingThroughIt) {
+  const PlantedHardLinkCase& c = GetParam();
+  HardLinksUnprotected unprotected;
+  if (!unprotected.done())
+    GTEST_SKIP() << "cannot set " << kProtectedHardLinks << " to 0 here (read-only /proc/sys?)";
+  fs::path name = board_ / c.file;
+  fs::path target = outside_ / c.target;
+  fs::remove(name);
+  int linked = ResultAsUnprivilegedUser(
+      [&] { return linkat(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), 0) == 0 ? 0 : 1; });
+  ASSERT_EQ(linked, 0) << "the board's account could not link " << target;
+  DirectoryState board_before = StateOf(board_);
+  DirectoryState outside_before = StateOf(outside_.path());
+
+  RunResult run = RunRevertor(board_);
+
+  ExpectFailureAfter(run, 5, TextsUpTo(c.file));
+  EXPECT_EQ(UnexpectedChanges(outside_before, StateOf(outside_.path())), "");
+  std::vector<std::string> written;
+  if (c.file == std::string(fixture::kLegacyConfigFile)) written = {fixture::kControlFile};
+  EXPECT_EQ(UnexpectedChanges(board_before, StateOf(board_), written), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(HardLinks, PlantedHardLink, testing::ValuesIn(kPlantedHardLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The account keeps one record for two nodes: NODE2/Config.BBs is its own hard link
+// to NODE1/Config.BBs. A run in NODE2 writes the record in place, under both names.
+TEST_F(HardLinks, AccountsOwnLinkBetweenItsNodesIsWrittenInPlace) {
+  fs::path node1 = scratch_ / "NODE1";
+  fs::create_directory(node1);
+  fs::permissions(node1, fs::perms(0755));
+  Own(node1, kBoardAccount);
+  fs::rename(board_ / fixture::kLegacyConfigFile, node1 / fixture::kLegacyConfigFile);
+  fs::path first = node1 / fixture::kLegacyConfigFile;
+  fs::path second = board_ / fixture::kLegacyConfigFile;
+  int linked = ResultAsUnprivilegedUser(
+      [&] { return linkat(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), 0) == 0 ? 0 : 1; });
+  ASSERT_EQ(linked, 0);
+
+  RunResult run = RunRevertor(board_);
+
+  ASSERT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_EQ(fixture::Differences(fixture::ConfigOfZeroBoard(true), ContentOf(first)), "");
+  EXPECT_EQ(ContentOf(second), ContentOf(first));
+  EXPECT_EQ(fs::hard_link_count(second), 2u);
+}
+
+}  // namespace

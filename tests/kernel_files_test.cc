@@ -1,0 +1,169 @@
+// Links that the board's own account (uid 65534) plants in its board directory to
+// files it owns itself but that are no data: the /proc files of a process of its
+// own, and its own terminal. A run as root follows a link of another user only to
+// a regular file on an ordinary file system, so each ends with code 5 at once,
+// the file unchanged. A terminal is never read or written, whoever's link leads
+// there: the run would wait for somebody to type.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "harness/board_fixture.h"
+#include "harness/directory_state.h"
+#include "harness/failure_transcript.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+#include "run_texts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kBoardAccount = 65534;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string TextOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A process of the board's account, which owns the files under its /proc/<pid>/.
+class AccountsProcess {
+ public:
+  AccountsProcess() {
+    pid_ = fork();
+    if (pid_ == 0) {
+      execlp("setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sleep",
+             "60", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~AccountsProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  AccountsProcess(const AccountsProcess&) = delete;
+  AccountsProcess& operator=(const AccountsProcess&) = delete;
+
+  // Its /proc directory, once it runs as the account (the exec of sleep is done).
+  fs::path Directory() const {
+    fs::path directory = "/proc/" + std::to_string(pid_);
+    for (int wait = 0; wait < 200; ++wait) {
+      struct stat info;
+      if (stat(directory.c_str(), &info) == 0 && info.st_uid == kBoardAccount &&
+          TextOf(directory / "comm") == "sleep\n")
+        return directory;
+      usleep(10000);
+    }
+    return {};
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A pseudo-terminal whose slave side belongs to the board's account.
+class AccountsTerminal {
+ public:
+  AccountsTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    slave_ = ptsname(master_);
+    if (chown(slave_.c_str(), kBoardAccount, kBoardAccount) != 0) slave_.clear();
+  }
+  ~AccountsTerminal() {
+    if (master_ >= 0) close(master_);
+  }
+  AccountsTerminal(const AccountsTerminal&) = delete;
+  AccountsTerminal& operator=(const AccountsTerminal&) = delete;
+
+  const std::string& slave() const { return slave_; }
+
+ private:
+  int master_ = -1;
+  std::string slave_;
+};
+
+struct KernelFileCase {
+  const char* name;
+  const char* file;  // the board's name that is a link
+  const char* proc;  // a file under the process's /proc directory; "" for the terminal
+  uid_t link_owner;  // who planted the link
+};
+
+const KernelFileCase kKernelFiles[] = {
+    {"ConfigToTheProcessName", "Config.BBs", "comm", kBoardAccount},
+    {"ControlFileToTheOutOfMemoryScore", "Varnolek.Ctl", "oom_score_adj", kBoardAccount},
+    {"GeneralSettingsToTheOutOfMemoryScore", "TarvaCFG.Dat", "oom_score_adj", kBoardAccount},
+    {"GeneralSettingsToTheAccountsTerminal", "TarvaCFG.Dat", "", kBoardAccount},
+    {"EventsToTheAccountsTerminal", "EventCFG.Dat", "", kBoardAccount},
+    // Root's own link to a terminal is refused too: the run would wait all the same.
+    {"GeneralSettingsByRootsLinkToATerminal", "TarvaCFG.Dat", "", 0},
+};
+
+class KernelFile : public testing::TestWithParam<KernelFileCase> {};
+
+// A run that waits is cut off, so that it fails the test instead of stalling it.
+const std::vector<std::string> kCutOffAfter20Seconds = {"timeout", "-s", "KILL", "20"};
+
+TEST_P(KernelFile, EndsWithAccessDeniedAtOnceAndLeavesItUnchanged) {
+  const KernelFileCase& c = GetParam();
+  if (geteuid() != 0) GTEST_SKIP() << "acting as the board's account needs root";
+  ScratchDir scratch;
+  fs::path board = scratch / "board";
+  fs::create_directory(board);
+  fixture::WriteInputs(
+      board, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
+  fixture::WriteFile(board / fixture::kLegacyConfigFile, Bytes("old legacy record\r\n"));
+  fixture::WriteFile(board / fixture::kControlFile, Bytes("old control file\r\n"));
+  for (const auto& entry : fs::directory_iterator(board))
+    ASSERT_EQ(chown(entry.path().c_str(), kBoardAccount, kBoardAccount), 0);
+  ASSERT_EQ(chown(board.c_str(), kBoardAccount, kBoardAccount), 0);
+
+  AccountsProcess process;
+  AccountsTerminal terminal;
+  fs::path target;
+  if (*c.proc != 0) {
+    target = process.Directory() / c.proc;
+    ASSERT_FALSE(target.parent_path().empty()) << "the account's process did not start";
+  } else {
+    ASSERT_FALSE(terminal.slave().empty()) << "no pseudo-terminal";
+    target = terminal.slave();
+  }
+  std::string target_before = TextOf(target.parent_path() == "/dev/pts" ? "/dev/null" : target);
+  fs::remove(board / c.file);
+  fs::create_symlink(target, board / c.file);
+  ASSERT_EQ(lchown((board / c.file).c_str(), c.link_owner, c.link_owner), 0);
+  DirectoryState board_before = StateOf(board);
+
+  RunOptions options;
+  options.wrapper = kCutOffAfter20Seconds;
+  RunResult run = RunRevertor(board, options);
+
+  ExpectFailureAfter(run, 5, TextsUpTo(c.file));
+  // A whole run, with its pauses, takes under two seconds.
+  EXPECT_LT(run.seconds, 5.0) << "the run waited";
+  if (*c.proc != 0) {
+    EXPECT_EQ(TextOf(target), target_before);
+  }
+  std::vector<std::string> written;
+  if (c.file == std::string(fixture::kLegacyConfigFile)) written = {fixture::kControlFile};
+  EXPECT_EQ(UnexpectedChanges(board_before, StateOf(board), written), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(KernelFiles, KernelFile, testing::ValuesIn(kKernelFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Names as the inspector shows them in a line of text, in a UTF-8 locale and in
+// an ASCII one.
+
+#include "inspect/name_text.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <ostream>
+#include <string>
+
+#include "inspect/code_page_437.h"
+
+namespace {
+
+struct NameCase {
+  const char* name;
+  std::string bytes;
+  std::string in_utf8;
+  std::string in_ascii;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+const NameCase kNameCases[] = {
+    {"Plain", "Config.old", "Config.old", "Config.old"},
+    {"BackslashAsItIs", "C:\\BBS\\Config.Bbs", "C:\\BBS\\Config.Bbs", "C:\\BBS\\Config.Bbs"},
+    {"TabAndDelete", "a\tb\x7F", "a\\x09b\\x7F", "a\\x09b\\x7F"},
+    {"AccentsAndGreek", "Caf\xC3\xA9 \xCE\xA9mega", "Caf\xC3\xA9 \xCE\xA9mega",
+     "Caf\xC3\xA9 \xCE\xA9mega"},
+    {"NoBreakSpaceIsNoControl", "a\xC2\xA0z", "a\xC2\xA0z", "a\xC2\xA0z"},
+    {"Utf8Csi",
+     "a\xC2\x9B"
+     "31m",
+     "a\\xC2\\x9B31m",
+     "a\xC2\\x9B"
+     "31m"},
+    {"FourByteCharacter", "\xF0\x9F\x93\x81", "\xF0\x9F\x93\x81", "\xF0\\x9F\\x93\\x81"},
+    {"CutSequenceAtTheEnd", "ab\xE2\x96", "ab\\xE2\\x96", "ab\xE2\\x96"},
+    {"OverlongSlash", "\xC0\xAF", "\\xC0\\xAF", "\xC0\xAF"},
+    {"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80", "\xED\xA0\\x80"},
+    {"AboveTheLastCodePoint", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80", "\xF4\\x90\\x80\\x80"},
+};
+
+class ShownNameOf : public testing::TestWithParam<NameCase> {
+ protected:
+  void TearDown() override {
+    std::setlocale(LC_CTYPE, "C");
+    ShowCodePage437InUtf8Locale();
+  }
+};
+
+TEST_P(ShownNameOf, EscapesWhatATerminalWouldActOn) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  ShowCodePage437InUtf8Locale();
+  EXPECT_EQ(ShownName(GetParam().bytes), GetParam().in_utf8);
+
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  ShowCodePage437InUtf8Locale();
+  EXPECT_EQ(ShownName(GetParam().bytes), GetParam().in_ascii);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ShownNameOf, testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
