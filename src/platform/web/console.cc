@@ -48,13 +48,11 @@ struct Held {
 std::array<Held, 8> held;
 std::size_t held_count = 0;
 
-EM_JS(void, TellPageOfScreen, (const void* cells, int column, int row), {
-  Module["onScreen"](HEAPU8.subarray(cells, cells + 80 * 25 * 2), column, row);
-});
+EM_JS(void, TellPageOfScreen, (const void* cells, int column, int row),
+      { Module["onScreen"](HEAPU8.subarray(cells, cells + 80 * 25 * 2), column, row); });
 
-EM_JS(void, TellPageOfTranscript, (const char* text, int length), {
-  Module["onTranscript"](HEAPU8.slice(text, text + length));
-});
+EM_JS(void, TellPageOfTranscript, (const char* text, int length),
+      { Module["onTranscript"](HEAPU8.slice(text, text + length)); });
 
 void Redrawn() { TellPageOfScreen(cells.data(), cursor_column, cursor_row); }
 

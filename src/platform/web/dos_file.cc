@@ -21,9 +21,8 @@ constexpr int kNameAttempts = 100;
 // The temporary name being written, removed on every way out that is not a close.
 std::string pending_temporary;
 
-EM_JS(void, TellPageOfProduct, (const char* path), {
-  Module["productsWritten"].push(UTF8ToString(path));
-});
+EM_JS(void, TellPageOfProduct, (const char* path),
+      { Module["productsWritten"].push(UTF8ToString(path)); });
 
 bool IsRefused(const struct stat& info) {
   return S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0);
@@ -71,8 +70,8 @@ DosError DosCreate(DosFile& file, std::string_view name) {
 DosError DosRead(DosFile& file, std::span<std::uint8_t> into) {
   std::size_t delivered = 0;
   while (delivered < into.size()) {
-    ssize_t count = read(static_cast<int>(file.handle), into.data() + delivered,
-                         into.size() - delivered);
+    ssize_t count =
+        read(static_cast<int>(file.handle), into.data() + delivered, into.size() - delivered);
     if (count < 0) return DosErrorOf(errno, DosOperation::kRead);
     if (count == 0) break;
     delivered += static_cast<std::size_t>(count);
