@@ -6,12 +6,12 @@ include(GNUInstallDirs)
 
 # The package maintainer. There is no real address for the project yet: this is a
 # placeholder in a domain reserved for examples, and the one place to change it.
-set(REVERTOR_MAINTAINER "The revertor developers <revertor@example.org>")
+set(REVERTOR_MAINTAINER "The Revertor developers <revertor@example.org>")
 
 # ---- Common to every package ----------------------------------------------------
 set(CPACK_PACKAGE_NAME revertor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The revertor developers")
+set(CPACK_PACKAGE_VENDOR "The Revertor developers")
 set(CPACK_PACKAGE_CONTACT "${REVERTOR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert a board's configuration back to the legacy layout")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -26,6 +26,55 @@ set(CPACK_PACKAGE_DESCRIPTION
 string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 # The programs are shipped without their symbol tables.
 set(CPACK_STRIP_FILES ON)
+
+# ---- The release: its version and its date ------------------------------------
+# The newest entry of the Debian changelog is the release. Its version must be the
+# project's, or the packages would describe another release. Its date is the date
+# of every file in both packages (SOURCE_DATE_EPOCH, unless the caller sets one),
+# so that two builds of a package are the same bytes; the manual pages and NEWS
+# carry the same date, REVERTOR_RELEASE_DATE (tests/release_texts_check.cmake).
+set(changelog_source ${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in)
+file(STRINGS ${changelog_source} changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^revertor \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/debian/changelog.in does not begin with version "
+                      "${PROJECT_VERSION}: ${changelog_head}")
+endif()
+file(STRINGS ${changelog_source} changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+if(NOT changelog_trailer MATCHES
+   ", ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) [+]0000$")
+  message(FATAL_ERROR "packaging/debian/changelog.in: the first entry's date is not "
+                      "\"Day, DD Mon YYYY HH:MM:SS +0000\": ${changelog_trailer}")
+endif()
+set(day ${CMAKE_MATCH_1})
+list(FIND month_names ${CMAKE_MATCH_2} month)
+set(year ${CMAKE_MATCH_3})
+math(EXPR seconds_of_day "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+math(EXPR month "${month} + 1")
+if(month LESS 10)
+  set(REVERTOR_RELEASE_DATE ${year}-0${month}-${day})
+else()
+  set(REVERTOR_RELEASE_DATE ${year}-${month}-${day})
+endif()
+# Days since 1970-01-01 of a date of the Gregorian calendar, counted in years that
+# begin on 1 March, so that the leap day is the last day of its year.
+if(month LESS_EQUAL 2)
+  math(EXPR year "${year} - 1")
+  math(EXPR month_from_march "${month} + 9")
+else()
+  math(EXPR month_from_march "${month} - 3")
+endif()
+math(EXPR era "${year} / 400")
+math(EXPR year_of_era "${year} - ${era} * 400")
+math(EXPR day_of_year "(153 * ${month_from_march} + 2) / 5 + ${day} - 1")
+math(EXPR day_of_era
+     "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+math(EXPR REVERTOR_RELEASE_EPOCH "${days} * 86400 + ${seconds_of_day}")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/packaging/release_date.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT
+     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} @REVERTOR_RELEASE_EPOCH@)\nendif()\n"
+     @ONLY)
 
 # ---- The Debian package (Linux) -------------------------------------------------
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -44,14 +93,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
   install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-  # The changelog's newest entry must be this version, or the package would
-  # describe another release.
-  set(changelog_source ${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in)
-  file(STRINGS ${changelog_source} changelog_head LIMIT_COUNT 1)
-  if(NOT changelog_head MATCHES "^revertor \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/debian/changelog.in does not begin with version "
-                        "${PROJECT_VERSION}: ${changelog_head}")
-  endif()
   configure_file(${changelog_source} ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
   set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
   add_custom_command(OUTPUT ${changelog}
@@ -59,7 +100,18 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
                      DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog VERBATIM)
   add_custom_target(package_changelog ALL DEPENDS ${changelog})
   install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  set(news ${PROJECT_BINARY_DIR}/packaging/NEWS.gz)
+  add_custom_command(OUTPUT ${news}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+                     COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/NEWS > ${news}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/NEWS VERBATIM)
+  add_custom_target(package_news ALL DEPENDS ${news})
+  install(FILES ${news} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The licence, in the machine-readable form Debian reads (DEP-5).
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The sample board, so that whoever installed the package can try a run on a copy.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/sample-board
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples PATTERN .gitattributes EXCLUDE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME revertor)
 
@@ -70,28 +122,21 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # ---- The Windows ZIP -------------------------------------------------------------
-# The two programs in one folder with a README for Windows users and the manual
-# pages as plain text, rendered by man on the build machine.
+# The two programs in one folder with the texts for Windows users, each with the
+# line ends Windows expects: a README, the manual for Windows, the licence and NEWS.
 if(WIN32)
-  find_program(MAN_PROGRAM man REQUIRED)
   set(windows_texts)
-  foreach(page revertor revertor-inspect)
-    set(text ${PROJECT_BINARY_DIR}/windows/${page}.txt)
+  foreach(source IN ITEMS packaging/windows/README.txt packaging/windows/MANUAL.txt
+                          LICENSE NEWS)
+    get_filename_component(name ${source} NAME_WE)
+    set(text ${PROJECT_BINARY_DIR}/windows/${name}.txt)
     add_custom_command(OUTPUT ${text}
-                       COMMAND ${CMAKE_COMMAND} -DMAN=${MAN_PROGRAM}
-                               -DPAGE=${PROJECT_SOURCE_DIR}/man/${page}.1 -DOUTPUT=${text}
-                               -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
-                       DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1
+                       COMMAND ${CMAKE_COMMAND} -DTEXT=${PROJECT_SOURCE_DIR}/${source}
+                               -DOUTPUT=${text} -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
+                       DEPENDS ${PROJECT_SOURCE_DIR}/${source}
                                ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake VERBATIM)
     list(APPEND windows_texts ${text})
   endforeach()
-  set(readme ${PROJECT_BINARY_DIR}/windows/README.txt)
-  add_custom_command(OUTPUT ${readme}
-                     COMMAND ${CMAKE_COMMAND} -DTEXT=${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
-                             -DOUTPUT=${readme} -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
-                     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
-                             ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake VERBATIM)
-  list(APPEND windows_texts ${readme})
   add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
   install(FILES ${windows_texts} DESTINATION .)
 

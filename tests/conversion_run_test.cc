@@ -180,28 +180,33 @@ TEST_P(ReplacedConfig, KeepsTheNameOfTheFileItReplaces) {
 INSTANTIATE_TEST_SUITE_P(ConversionRun, ReplacedConfig, testing::ValuesIn(kReplacedConfigCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Arguments: --help and --version alone answer and touch nothing; anything else is a
-// usage error, so `revertor /some/board` does not convert the current directory. An
-// answer that cannot be written is reported on standard error and ends with 74.
+// Arguments: --help (or -h) and --version alone answer and touch nothing; anything
+// else is a usage error, so `revertor /some/board` does not convert the current
+// directory, and the error names the argument that was not understood. An answer
+// that cannot be written is reported on standard error and ends with 74.
 struct ArgumentCase {
   const char* name;
   std::vector<std::string> arguments;
   int exit_status;
-  bool to_full_device = false;  // standard output is /dev/full
+  bool to_full_device = false;      // standard output is /dev/full
+  std::string not_understood = "";  // as the usage error shows it
 };
 
 const ArgumentCase kArgumentCases[] = {
     {"Help", {"--help"}, 0},
+    {"ShortHelp", {"-h"}, 0},
     {"Version", {"--version"}, 0},
     {"HelpToAFullDevice", {"--help"}, 74, true},
     {"VersionToAFullDevice", {"--version"}, 74, true},
-    {"BoardDirectory", {"/some/board"}, 64},
-    {"UnknownOption", {"--verbose"}, 64},
-    {"ShortHelp", {"-h"}, 64},
-    {"HelpInCapitals", {"--HELP"}, 64},
-    {"EmptyArgument", {""}, 64},
-    {"HelpAndVersion", {"--help", "--version"}, 64},
-    {"VersionAndMore", {"--version", "extra"}, 64},
+    {"BoardDirectory", {"/some/board"}, 64, false, "/some/board"},
+    {"UnknownOption", {"--verbose"}, 64, false, "--verbose"},
+    {"ShortVersion", {"-v"}, 64, false, "-v"},
+    {"HelpInCapitals", {"--HELP"}, 64, false, "--HELP"},
+    {"EmptyArgument", {""}, 64, false, ""},
+    {"EscapeSequence", {"\x1b[2J\tx"}, 64, false, "\\x1b[2J\\x09x"},
+    {"HelpAndVersion", {"--help", "--version"}, 64, false, "--version"},
+    {"VersionAndMore", {"--version", "extra"}, 64, false, "extra"},
+    {"BoardThenHelp", {"board", "--help"}, 64, false, "board"},
 };
 
 class Arguments : public testing::TestWithParam<ArgumentCase> {};
@@ -230,25 +235,31 @@ TEST_P(Arguments, AnswerOrRefuseWithoutTouchingTheBoard) {
     EXPECT_EQ(run.errors, "revertor: standard output: No space left on device\n");
   } else {
     EXPECT_EQ(run.output, "");
-    std::vector<std::string> lines = LinesOf(run.errors);
-    ASSERT_EQ(lines.size(), 1u) << run.errors;
-    EXPECT_EQ(run.errors.back(), '\n');
-    EXPECT_NE(lines[0].find("usage"), std::string::npos) << lines[0];
+    EXPECT_EQ(run.errors, "revertor: argument '" + c.not_understood +
+                              "' not understood; run revertor with no arguments in the "
+                              "board's directory, or see revertor --help\n");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(ConversionRun, Arguments, testing::ValuesIn(kArgumentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --help names every option; --version gives the name and version, then the
+// copyright, the licence and the absence of warranty, as both programs do.
 TEST(ConversionRun, HelpNamesTheOptionsAndVersionTheRelease) {
   ScratchDir dir;
   RunResult help = RunRevertor(dir.path(), WithArguments({"--help"}));
-  EXPECT_EQ(help.output.rfind("Usage: revertor", 0), 0u) << help.output;
-  EXPECT_NE(help.output.find("--help"), std::string::npos);
-  EXPECT_NE(help.output.find("--version"), std::string::npos);
+  EXPECT_EQ(help.output.rfind("Usage: revertor [-h | --help | --version]\n", 0), 0u) << help.output;
+  EXPECT_NE(help.output.find("  -h, --help "), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("  --version "), std::string::npos) << help.output;
+  EXPECT_EQ(RunRevertor(dir.path(), WithArguments({"-h"})).output, help.output);
   RunResult version = RunRevertor(dir.path(), WithArguments({"--version"}));
-  EXPECT_TRUE(std::regex_match(version.output, std::regex("revertor [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.output;
+  EXPECT_EQ(version.output, "revertor " REVERTOR_VERSION
+                            "\n"
+                            "Copyright (C) 2026 the Revertor developers\n"
+                            "License MIT: <https://opensource.org/license/mit>\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_TRUE(dir.Entries().empty());
 }
 

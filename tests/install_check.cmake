@@ -12,10 +12,18 @@ foreach(page revertor.1.gz revertor-inspect.1.gz)
     message(FATAL_ERROR "manual page ${page} was not installed")
   endif()
 endforeach()
+# The licence, NEWS and the sample board, to try a run on a copy of it.
+foreach(file copyright NEWS.gz changelog.gz examples/sample-board/TarvaCFG.Dat
+             examples/sample-board/MsgCFG.Dat examples/sample-board/EventCFG.Dat
+             examples/sample-board/FileCFG.Dat examples/sample-board/expected/Config.BBs)
+  if(NOT EXISTS "${prefix}/share/doc/revertor/${file}")
+    message(FATAL_ERROR "share/doc/revertor/${file} was not installed")
+  endif()
+endforeach()
 foreach(program revertor revertor-inspect)
   execute_process(COMMAND "${prefix}/bin/${program}" --version RESULT_VARIABLE status
                   OUTPUT_VARIABLE output)
-  if(NOT status EQUAL 0 OR NOT output MATCHES "^${program} [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  if(NOT status EQUAL 0 OR NOT output MATCHES "^${program} ${VERSION}\n")
     message(FATAL_ERROR "installed ${program} --version gave status ${status}: '${output}'")
   endif()
 endforeach()

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "driver/conversion_run.h"
+#include "support/version_notice.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr int kUsageError = 64;
 constexpr int kOutputError = 74;
 
 constexpr char kHelp[] =
-    "Usage: revertor [--help | --version]\n"
+    "Usage: revertor [-h | --help | --version]\n"
     "\n"
     "Converts the board configuration in the current directory back to the legacy\n"
     "layout. Run with no arguments in the directory that holds TarvaCFG.Dat,\n"
@@ -37,26 +38,50 @@ constexpr char kHelp[] =
     "  64       wrong argument; nothing read or written\n"
     "  74       this text or the version could not be written\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  -h, --help  show this text and exit\n"
+    "  --version   show the version and exit\n";
 
 // A text that cannot be written is reported, as a full disk or a closed pipe would
 // otherwise pass unnoticed.
-int Print(const char* text) {
-  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+int Print(const char* text, const char* more = "") {
+  if (std::fputs(text, stdout) >= 0 && std::fputs(more, stdout) >= 0 && std::fflush(stdout) == 0)
+    return 0;
   std::fprintf(stderr, "revertor: standard output: %s\n", std::strerror(errno));
   return kOutputError;
+}
+
+bool IsHelp(const char* argument) {
+  return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
+bool IsVersion(const char* argument) { return std::strcmp(argument, "--version") == 0; }
+
+// Names the argument that was not understood, with control characters as \xNN so
+// that the message cannot move the cursor or change the terminal's colours.
+int UsageError(const char* argument) {
+  std::fputs("revertor: argument '", stderr);
+  for (const char* c = argument; *c != '\0'; ++c) {
+    unsigned char byte = static_cast<unsigned char>(*c);
+    if (byte < 0x20 || byte == 0x7f)
+      std::fprintf(stderr, "\\x%02x", byte);
+    else
+      std::fputc(byte, stderr);
+  }
+  std::fputs(
+      "' not understood; run revertor with no arguments in the board's directory, or see "
+      "revertor --help\n",
+      stderr);
+  return kUsageError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 1) return RunConversion();
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return Print(kHelp);
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-    return Print("revertor " REVERTOR_VERSION "\n");
-  std::fputs(
-      "usage: revertor [--help | --version] (run with no arguments in the board's directory)\n",
-      stderr);
-  return kUsageError;
+  // A program started with no name at all has no arguments to name either.
+  if (argc < 2) return argc == 1 ? RunConversion() : kUsageError;
+  bool answers = IsHelp(argv[1]) || IsVersion(argv[1]);
+  if (answers && argc > 2) return UsageError(argv[2]);
+  if (IsHelp(argv[1])) return Print(kHelp);
+  if (IsVersion(argv[1])) return Print("revertor " REVERTOR_VERSION "\n", kVersionNotice);
+  return UsageError(argv[1]);
 }

@@ -23,15 +23,27 @@ void Terminate(int signal_number) {
 }
 
 // No handler of the run interrupts another: a termination signal or a continue
-// that comes while the run is stopping waits until the stop is over.
-void Install(int signal_number, void (*handler)(int)) {
+// that comes while the run is stopping waits until the stop is over. `previous`,
+// when given, receives the disposition the signal had.
+void Install(int signal_number, void (*handler)(int), struct sigaction* previous = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   for (int held : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT})
     sigaddset(&action.sa_mask, held);
   action.sa_flags = SA_RESTART;
-  sigaction(signal_number, &action, nullptr);
+  sigaction(signal_number, &action, previous);
+}
+
+// A signal that was ignored when the run started stays ignored, as it does for
+// the shell's own tools: nohup's hangup, the interrupt and quit of a job that a
+// script started in the background, a termination that the parent ignores. The
+// handler is put in place first and taken back only then, so that the usual case
+// costs no extra call.
+void InstallUnlessIgnored(int signal_number, void (*handler)(int)) {
+  struct sigaction previous {};
+  Install(signal_number, handler, &previous);
+  if (previous.sa_handler == SIG_IGN) signal(signal_number, SIG_IGN);
 }
 
 // Ctrl-Z: the terminal is given back, then the run stops as it would without this
@@ -62,8 +74,9 @@ void Continue(int) {
 }  // namespace
 
 void InstallSignalRules() {
-  Install(SIGINT, RecordBreak);
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) Install(signal_number, Terminate);
+  InstallUnlessIgnored(SIGINT, RecordBreak);
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT})
+    InstallUnlessIgnored(signal_number, Terminate);
   Install(SIGTSTP, Stop);
   Install(SIGCONT, Continue);
   // A closed output is reported by the failed write, through the failure rule; so is
