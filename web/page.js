@@ -4,7 +4,8 @@
 // text (textContent), never as markup.
 //
 // For scripts and tests, `window.revertor` drives the page without clicking:
-//   revertor.convert(files)   files: {name: Uint8Array}; resolves to
+//   revertor.convert(files[, watch])
+//                             files: {name: Uint8Array}; resolves to
 //                             {status, screen, transcript, products}: the exit status,
 //                             the final screen (25 strings of 80 characters), the
 //                             plain transcript, and {name: Uint8Array} of the files
@@ -107,7 +108,8 @@
   let runningModule = null;
 
   // One run of the conversion. `watch.onScreen(cells, column, row)` and
-  // `watch.onLine(text)` follow the run as it goes.
+  // `watch.onLine(text)` follow the run as it goes; `watch.onStart(module)` is given
+  // the run's module, its board in place, just before the run starts.
   async function convert(files, watch = {}) {
     if (runningModule) throw new Error("a conversion is running already");
     const transcript = [];
@@ -137,6 +139,7 @@
     const module = await RevertorRun(options);
     placeFiles(module.FS, kBoard, files);
     module.FS.chdir(kBoard);
+    if (watch.onStart) watch.onStart(module);
     runningModule = options;
     try {
       // After a pause main is resumed by the browser, so its status comes back through
@@ -146,9 +149,15 @@
       const argv = module._malloc(8);
       module.setValue(argv, name, "i32");
       module.setValue(argv + 4, 0, "i32");
-      const returned = module.ccall("main", "number", ["number", "number"], [1, argv],
-                                    {async: true});
-      returned.then((status) => ended(status), () => {});
+      // A run that ends before its first pause ends inside this call: the runtime's
+      // exit is thrown out of it, and the status has come through onRunEnd.
+      try {
+        const returned = module.ccall("main", "number", ["number", "number"], [1, argv],
+                                      {async: true});
+        returned.then((status) => ended(status), () => {});
+      } catch (e) {
+        if (!e || e.name !== "ExitStatus") throw e;
+      }
       const status = await end;
       const products = {};
       for (const path of written) products[path] = module.FS.readFile(kBoard + "/" + path);

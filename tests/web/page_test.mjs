@@ -514,6 +514,35 @@ const checks = {
     return problems;
   },
 
+  // The run's memory cannot grow: a buffer it cannot have ends the run with 203 and
+  // the run-time error line after the credit, as a refused allocation does natively,
+  // and nothing is written. The heap is filled before the run, all but a hole too
+  // small for the first work buffer.
+  async "refused-buffer"(browser) {
+    const {page, problems} = await openPage(browser);
+    const result = await page.evaluate(async (b) => {
+      const files = Object.fromEntries(Object.entries(b).map(([n, x]) => [n, new Uint8Array(x)]));
+      const r = await revertor.convert(files, {
+        onStart(module) {
+          let hole = 0;
+          for (let size = 1 << 24; size >= 16; size >>= 1)
+            for (;;) {
+              const block = module._malloc(size);
+              if (block === 0) break;
+              if (size === 1024 && hole === 0) hole = block;
+            }
+          module._free(hole);
+        },
+      });
+      return {status: r.status, screen: r.screen, transcript: r.transcript, products: Object.keys(r.products)};
+    }, toArrays(sampleBoard()));
+    assert.equal(result.status, 203);
+    assert.match(result.screen[20], /^ {11}\(C\) 2026 the Revertor developers {0,10}Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\. *$/);
+    assert.match(result.transcript, /\nRuntime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n$/);
+    assert.deepEqual(result.products, []);
+    return problems;
+  },
+
   // The finished run as the page shows it, kept as a picture, and the page at 360
   // pixels wide: nothing wider than the window.
   async screenshot(browser) {
