@@ -617,6 +617,7 @@
       $("drop-zone").classList.remove("dragging");
       chooseFiles(await droppedFiles(e.dataTransfer.items));
     });
+    document.documentElement.dataset.readyAfter = String(performance.now());
     document.documentElement.dataset.ready = "true";
   }
 

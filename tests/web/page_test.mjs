@@ -260,6 +260,19 @@ const checks = {
     const statusLines = native.transcript.split("\n").slice(2).filter((l) => l !== "");
     assert.deepEqual(web.statusRows, statusLines.map((l) => " " + l), "each status text on row 24, in order");
     console.log(`first screen after ${web.firstScreen.toFixed(0)} ms, conversion ${web.took.toFixed(0)} ms`);
+    // The ZIP the page offers holds both products under their names, as unzip reads it.
+    const zip = await page.evaluate((products) => [...revertor.zipOf(
+        ["Config.BBs", "Varnolek.Ctl"].map((name) => ({name, bytes: new Uint8Array(products[name])})))],
+        Object.fromEntries(Object.entries(web.products).map(([n, b]) => [n, [...b]])));
+    const zipPath = path.join(given.scratch, "products.zip");
+    fs.writeFileSync(zipPath, Buffer.from(zip));
+    for (const name of kProducts) {
+      const unzipped = await runNative("unzip", ["-p", zipPath, name], given.scratch);
+      assert.equal(unzipped.status, 0, unzipped.error);
+      assert.equal(Buffer.compare(unzipped.output, Buffer.from(web.products[name])), 0, name + " in the ZIP");
+    }
+    const test = await runNative("unzip", ["-t", zipPath], given.scratch);
+    assert.equal(test.status, 0, test.output.toString());
     return problems;
   },
 
@@ -388,8 +401,17 @@ const checks = {
       await revertor.inspect("TarvaCFG.Dat", files["TarvaCFG.Dat"]);
       await revertor.diff({name: "a", bytes: files["TarvaCFG.Dat"]}, {name: "b", bytes: files["TarvaCFG.Dat"]});
     }, toArrays(sampleBoard()));
-    const own = ["index.html", "style.css", "page.js", "revertor.js", "revertor-inspect.js"].map(
-        (f) => new URL(f, pageUrl).href);
+    const ownFiles = ["index.html", "style.css", "page.js", "revertor.js", "revertor-inspect.js"];
+    const own = ownFiles.map((f) => new URL(f, pageUrl).href);
+    const policy = await page.evaluate(
+        () => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
+    assert.match(policy, /connect-src 'none'/);
+    assert.match(policy, /default-src 'none'/);
+    assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
+    const total = ownFiles.reduce((sum, f) => sum + fs.statSync(path.join(given.page, f)).size, 0);
+    assert.ok(total <= 1024 * 1024, `the page's files are ${total} bytes in all`);
+    const ready = await page.evaluate(() => Number(document.documentElement.dataset.readyAfter));
+    console.log(`the page's files: ${total} bytes in all; ready ${ready.toFixed(0)} ms after navigation`);
     const others = requests.filter((url) => !own.includes(url));
     assert.deepEqual(others, [], "requests other than the page's own files");
     assert.deepEqual([...new Set(requests)].sort(), [...own].sort());
