@@ -149,7 +149,7 @@ const NameCase kNameCases[] = {
        dir.Write("EventCFG.Dat", std::string(570, '\0'));
      },
      {"--diff", "EventCFG.Dat", kHostile + "/EventCFG.Dat"},
-     0,
+     1,  // files of different sizes differ
      false,
      "{}/EventCFG.Dat: note: 1 byte more than the 570 of a whole EventCFG.Dat; the run does not "
      "read it\n"},

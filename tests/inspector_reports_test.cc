@@ -495,26 +495,39 @@ TEST_P(InspectorUnreadable, EndsWithTwoAndNamesTheFile) {
 INSTANTIATE_TEST_SUITE_P(, InspectorUnreadable, testing::ValuesIn(kUnreadables),
                          [](const auto& info) { return info.param.name; });
 
-// Two Config.Bbs records, B made from A by `change`, and what --diff finds:
-// offset, entry and name of each field that differs, as jq writes them.
+// Two Config.Bbs records, B made from A by `change`, and what --diff finds: the
+// heading's count, and the offset, entry and name of each row, as jq writes them.
 struct DiffCase {
   std::string name;
   std::function<void(Bytes&)> change;
   int status;
+  std::string heading;  // after the kind
   std::string differences;
 };
 
 const DiffCase kDiffCases[] = {
-    {"Equal", [](Bytes&) {}, 0, ""},
+    {"Equal", [](Bytes&) {}, 0, "no field differs", ""},
     {"OneWordOneTextOneMessageArea",
      [](Bytes& b) {
        b[0] = 77;                                // Word0
        Put(b, 8, Text(15, "Another Board !"));   // Text8
        Put(b, 1911 + 2 * 39, Text(5, "Chess"));  // entry 3's Name
      },
-     1, "0\tnull\tWord0\n8\tnull\tText8\n1989\t3\tName\n"},
-    // A byte after a text's characters is in no field's value, but the files differ.
-    {"OnlyAfterATextsCharacters", [](Bytes& b) { b[8 + 70] = 1; }, 1, ""},
+     1, "3 fields differ", "field\t0\tnull\tWord0\nfield\t8\tnull\tText8\nfield\t1989\t3\tName\n"},
+    // A byte after a text's characters is in no field's value: its own row.
+    {"OnlyAfterATextsCharacters", [](Bytes& b) { b[8 + 70] = 1; }, 1,
+     "no field differs; 1 run of bytes that no field shows", "bytes\t78\tnull\tnull\n"},
+    {"AfterATextAndInIt",
+     [](Bytes& b) {
+       b[9] = 'Z';
+       b[8 + 69] = 2;
+       b[8 + 70] = 3;
+     },
+     1, "1 field differs; 1 run of bytes that no field shows",
+     "field\t8\tnull\tText8\nbytes\t77\tnull\tnull\n"},
+    // Bytes that no rule writes are a field of their own, a stretch.
+    {"InAStretchNoRuleWrites", [](Bytes& b) { b[1100] = 9; }, 1, "1 field differs",
+     "field\t1090\tnull\tnull\n"},
 };
 
 class InspectorDiff : public testing::TestWithParam<DiffCase> {};
@@ -532,21 +545,86 @@ TEST_P(InspectorDiff, ListsTheFieldsThatDiffer) {
 
   RunResult text = Inspect(dir.path(), {"--diff", "Config.BBs", "new/Config.BBs"});
   EXPECT_EQ(text.exit_status, GetParam().status) << text.errors;
-  std::size_t count = LinesOf(GetParam().differences).size();
-  std::string heading = "Config.BBs and new/Config.BBs: legacy configuration record (Config.Bbs), ";
-  heading += count == 0 ? "no field differs" : std::to_string(count) + " fields differ";
-  EXPECT_TRUE(text.output.starts_with(heading + "\n")) << text.output;
+  EXPECT_TRUE(text.output.starts_with(
+      "Config.BBs and new/Config.BBs: legacy configuration record (Config.Bbs), " +
+      GetParam().heading + "\n"))
+      << text.output;
+  std::size_t rows = LinesOf(GetParam().differences).size();
+  EXPECT_EQ(LinesOf(text.output).size(), rows == 0 ? 1 : rows + 2) << text.output;
 
   RunResult json = Inspect(dir.path(), {"--json", "--diff", "Config.BBs", "new/Config.BBs"});
   EXPECT_EQ(json.exit_status, GetParam().status);
   EXPECT_EQ(Jq(dir, json.output,
-               ".differences[] | [.offset, .entry, .name] | map(tostring) | join(\"\\t\")"),
+               ".differences[] | [.what, .offset, .entry, .name] | map(tostring) | join(\"\\t\")"),
             GetParam().differences);
   EXPECT_EQ(Jq(dir, json.output, ".same"), GetParam().status == 0 ? "true\n" : "false\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(, InspectorDiff, testing::ValuesIn(kDiffCases),
                          [](const auto& info) { return info.param.name; });
+
+// Rows that would read alike: each shows the bytes in which the two sides differ.
+struct DiffRowCase {
+  std::string name;
+  std::function<void(Bytes&)> change;
+  std::string row;
+};
+
+const DiffRowCase kDiffRowCases[] = {
+    // 0xFF is code page 437's no-break space: escaped, it cannot pass for a blank.
+    {"NoBreakSpaceInAText", [](Bytes& b) { Put(b, 8, Text(11, "Ellen\xFFMarsh")); },
+     "       8  0x0008     Text8                  [11] \"Ellen Marsh\"  [11] \"Ellen\\xFFMarsh\""},
+    {"InAStretchNoRuleWrites", [](Bytes& b) { b[1100] = 9; },
+     "    1090  0x0442     (no field: 200 bytes)  at 1100: 00                 at 1100: 09"},
+    {"AfterATextsCharacters", [](Bytes& b) { b[8 + 70] = 0xFF; },
+     "      78  0x004E     (no field: 1 byte)     00                          ff"},
+};
+
+class InspectorDiffRow : public testing::TestWithParam<DiffRowCase> {};
+
+TEST_P(InspectorDiffRow, ShowsWhatDiffers) {
+  ScratchDir dir;
+  Bytes a(fixture::kLegacyConfigSize, 0);
+  Put(a, 8, Text(11, "Ellen Marsh"));
+  Bytes b = a;
+  GetParam().change(b);
+  dir.Write("a.bbs", a);
+  dir.Write("b.bbs", b);
+  RunResult run = Inspect(dir.path(), {"--diff", "a.bbs", "b.bbs"}, {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(run.exit_status, 1);
+  ASSERT_EQ(LinesOf(run.output).size(), 3u) << run.output;
+  // The row, without the blanks that the other cases' columns would add.
+  auto squeeze = [](std::string text) {
+    std::string out;
+    for (char c : text)
+      if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+    return out;
+  };
+  EXPECT_EQ(squeeze(LinesOf(run.output)[2]), squeeze(GetParam().row)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorDiffRow, testing::ValuesIn(kDiffRowCases),
+                         [](const auto& info) { return info.param.name; });
+
+// An input file read as the run reads it can match another byte for byte in all
+// that is read and still be longer: the sizes differ, and so do the files.
+TEST(InspectorDiffSizes, FilesOfDifferentSizesDiffer) {
+  ScratchDir dir;
+  fs::create_directory(dir / "old");
+  dir.Write("EventCFG.Dat", Bytes(fixture::kEventCount * kEvent, 0));
+  dir.Write("old/EventCFG.Dat", Bytes(fixture::kEventCount * kEvent + 3, 0));
+  RunResult text = Inspect(dir.path(), {"--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
+  EXPECT_EQ(text.exit_status, 1);
+  EXPECT_EQ(LinesOf(text.output).at(0),
+            "EventCFG.Dat and old/EventCFG.Dat: events (EventCFG.Dat), no field differs; the "
+            "sizes differ");
+  EXPECT_EQ(LinesOf(text.output).back(), "     570  0x023A     (size)  570 bytes  573 bytes");
+  RunResult json = Inspect(dir.path(), {"--json", "--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
+  EXPECT_EQ(json.exit_status, 1);
+  EXPECT_EQ(Jq(dir, json.output,
+               "[.same, (.differences[] | .what, .offset, .a, .b)] | map(tostring) | join(\" \")"),
+            "false size 570 570 573\n");
+}
 
 TEST(InspectorDiffText, EachDifferenceIsOneRowWithBothValues) {
   ScratchDir dir;

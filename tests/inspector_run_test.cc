@@ -34,20 +34,32 @@ std::vector<std::uint8_t> Zeros(std::size_t size) { return std::vector<std::uint
 const std::string kUsage =
     "usage: revertor-inspect [--json] FILE... | --losses [DIR] | --diff A B (or --help)";
 
+// --version gives the name and version, then the copyright, the licence and the
+// absence of warranty, as revertor does; -h is --help, which names every option.
 TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
   ScratchDir dir;
   RunResult version = Inspect(dir, {"--version"});
   EXPECT_EQ(version.exit_status, 0);
-  EXPECT_TRUE(
-      std::regex_match(version.output, std::regex("revertor-inspect [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.output;
+  EXPECT_EQ(version.output, "revertor-inspect " REVERTOR_VERSION
+                            "\n"
+                            "Copyright (C) 2026 the Revertor developers\n"
+                            "License MIT: <https://opensource.org/license/mit>\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(version.errors, "");
 
   RunResult help = Inspect(dir, {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_TRUE(help.output.starts_with("Usage: revertor-inspect [--json] FILE...\n")) << help.output;
   EXPECT_NE(help.output.find("Exit status"), std::string::npos) << help.output;
+  for (const char* option : {"\n  --losses ", "\n  --diff ", "\n  --json ", "\n  -h, --help ",
+                             "\n  --version ", "\n  -- "})
+    EXPECT_NE(help.output.find(option), std::string::npos) << option;
   EXPECT_EQ(help.errors, "");
+
+  RunResult short_help = Inspect(dir, {"-h"});
+  EXPECT_EQ(short_help.exit_status, 0);
+  EXPECT_EQ(short_help.output, help.output);
 }
 
 // A call that lists nothing: the files the directory holds before it, the

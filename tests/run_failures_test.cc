@@ -29,6 +29,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -55,7 +56,7 @@ enum class Fault {
   kSizeLimit,
   kDeviceError,
   kVanished,
-  kRenameRefused,
+  kInjected,
   kFifo,
   kSocket
 };
@@ -68,6 +69,9 @@ struct FileFault {
   // For kSizeLimit: the largest file the run may write. The trial board's list is
   // 8600 bytes and its Config.Bbs 9711.
   int size_limit = 0;
+  // For kInjected: the system call that strace makes fail, how, and at which call
+  // ("fsync:error=EIO:when=1").
+  const char* injection = "";
 };
 
 const FileFault kFileFaults[] = {
@@ -102,7 +106,12 @@ const FileFault kFileFaults[] = {
     {"LegacyConfigDirectory", "Config.BBs", Fault::kDirectory, 5},
     {"LegacyConfigCutShortByTheSizeLimit", "Config.BBs", Fault::kSizeLimit, 101, 9000},
     {"LegacyConfigDeviceError", "Config.BBs", Fault::kDeviceError, 160},
-    {"LegacyConfigRenameRefused", "Config.BBs", Fault::kRenameRefused, 5},
+    // The run's first rename is the list's, its first fsync the list's, its first
+    // change of mode that of the new list.
+    {"LegacyConfigRenameRefused", "Config.BBs", Fault::kInjected, 5, 0,
+     "renameat:error=EPERM:when=2"},
+    {"ControlFileSyncFails", "Varnolek.Ctl", Fault::kInjected, 160, 0, "fsync:error=EIO:when=1"},
+    {"ControlFileModeRefused", "Varnolek.Ctl", Fault::kInjected, 5, 0, "fchmod:error=EPERM:when=1"},
     {"LegacyConfigFifo", "Config.BBs", Fault::kFifo, 5},
     {"LegacyConfigSocket", "Config.BBs", Fault::kSocket, 5},
 };
@@ -152,14 +161,15 @@ RunOptions Prepare(const ScratchDir& dir, const FileFault& c) {
     case Fault::kVanished:
       ReplaceByLink(dir, c.file, "gone.Dat");
       break;
-    case Fault::kRenameRefused:
-      fs::permissions(dir.path(), fs::perms(01777));
-      for (const FileStep& step : kFileSteps) fs::permissions(dir / step.file, fs::perms(0666));
-      // The list the run replaces first is the user's own; the old record a third user's.
-      EXPECT_EQ(chown((dir / "Varnolek.Ctl").c_str(), 65534, 65534), 0);
-      EXPECT_EQ(chown((dir / c.file).c_str(), 65533, 65533), 0);
-      options.wrapper = kAsUnprivilegedUser;
+    case Fault::kInjected: {
+      std::string call = c.injection;
+      call = call.substr(0, call.find(':'));
+      options.wrapper = {"strace", "-qq",           "-o", "/dev/null",
+                         "-e",     "trace=" + call, "-e", std::string("inject=") + c.injection};
+      // LeakSanitizer cannot work in a traced process.
+      options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
       break;
+    }
     case Fault::kFifo:
       fs::remove(dir / c.file);
       EXPECT_EQ(mkfifo((dir / c.file).c_str(), 0666), 0);
@@ -205,9 +215,11 @@ class FileFaults : public testing::TestWithParam<FileFault> {};
 
 TEST_P(FileFaults, EndTheRunAtTheFilesStepAndLeaveNothingHalfMade) {
   const FileFault& c = GetParam();
-  if (c.fault == Fault::kDeniedToTheUser || c.fault == Fault::kRenameRefused) {
+  if (c.fault == Fault::kDeniedToTheUser) {
     SKIP_UNLESS_ROOT();
   }
+  if (c.fault == Fault::kInjected && std::system("strace -V >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace is not installed";
 
   FaultRun r = RunWith(c);
 

@@ -15,6 +15,7 @@ namespace {
 constexpr char kTimeReading[] = "hh:mm:ss";
 constexpr char kDateReading[] = "mm/dd/yyyy";
 constexpr std::int32_t kNone = -1;
+constexpr std::uint8_t kNoBreakSpace = 0xFF;
 
 std::string Escaped(std::uint8_t c) {
   char escaped[8];
@@ -24,7 +25,9 @@ std::string Escaped(std::uint8_t c) {
 
 std::string CharacterText(std::uint8_t c) {
   if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
-  if (c >= 0x80 && ShowsCodePage437()) {
+  // 0xFF is the no-break space, which would read as a space: it is escaped, so
+  // that two texts that differ never look alike.
+  if (c >= 0x80 && c != kNoBreakSpace && ShowsCodePage437()) {
     std::string utf8 = Utf8OfCodePage437(c);
     if (!utf8.empty()) return utf8;
   }
@@ -63,15 +66,35 @@ std::size_t NotZero(const std::vector<std::uint8_t>& bytes) {
 
 FieldValue NumberValue(std::int64_t number) { return {ValueForm::kNumber, {number}}; }
 
+FieldValue ByteAt(std::span<const std::uint8_t> record, std::size_t offset) {
+  FieldValue value = NumberValue(GetByte(record, offset));
+  value.size = 1;
+  return value;
+}
+
+FieldValue WordAt(std::span<const std::uint8_t> record, std::size_t offset) {
+  FieldValue value = NumberValue(GetWord(record, offset));
+  value.size = 2;
+  return value;
+}
+
+FieldValue LongAt(std::span<const std::uint8_t> record, std::size_t offset) {
+  FieldValue value = NumberValue(GetLong(record, offset));
+  value.size = 4;
+  return value;
+}
+
 FieldValue ByteRunAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count) {
   FieldValue value{ValueForm::kNumbers, {}};
   for (std::size_t i = 0; i < count; ++i) value.numbers.push_back(GetByte(record, offset + i));
+  value.size = count;
   return value;
 }
 
 FieldValue WordRunAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count) {
   FieldValue value{ValueForm::kNumbers, {}};
   for (std::size_t i = 0; i < count; ++i) value.numbers.push_back(GetWord(record, offset + 2 * i));
+  value.size = 2 * count;
   return value;
 }
 
@@ -84,21 +107,27 @@ FieldValue TextAt(std::span<const std::uint8_t> record, std::size_t offset, std:
                      record.begin() + static_cast<std::ptrdiff_t>(offset + 1 + shown));
   value.limit = limit;
   value.why = why;
+  value.size = 1 + shown;
   return value;
 }
 
 FieldValue TimeOfDayAt(std::span<const std::uint8_t> record, std::size_t offset) {
-  return {ValueForm::kTimeOfDay, {GetLong(record, offset)}};
+  FieldValue value = LongAt(record, offset);
+  value.form = ValueForm::kTimeOfDay;
+  return value;
 }
 
 FieldValue DayNumberAt(std::span<const std::uint8_t> record, std::size_t offset) {
-  return {ValueForm::kDayNumber, {GetLong(record, offset)}};
+  FieldValue value = LongAt(record, offset);
+  value.form = ValueForm::kDayNumber;
+  return value;
 }
 
 FieldValue GroupAt(std::span<const std::uint8_t> record, std::size_t offset) {
   FieldValue value = ByteRunAt(record, offset + AreaGroup::GroupBytes, AreaGroup::GroupByteCount);
   value.form = ValueForm::kGroup;
   value.numbers.insert(value.numbers.begin(), GetWord(record, offset + AreaGroup::GroupWord));
+  value.size = AreaGroup::Size;
   return value;
 }
 
@@ -106,6 +135,7 @@ FieldValue StretchAt(std::span<const std::uint8_t> record, std::size_t from, std
   FieldValue value{ValueForm::kStretch, {}};
   value.bytes.assign(record.begin() + static_cast<std::ptrdiff_t>(from),
                      record.begin() + static_cast<std::ptrdiff_t>(to));
+  value.size = to - from;
   return value;
 }
 

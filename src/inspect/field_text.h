@@ -33,10 +33,16 @@ struct FieldValue {
   std::vector<std::uint8_t> bytes = {};    // of a text: the characters shown; of a stretch: all
   std::size_t limit = 0;                   // of a text: the most characters shown
   TextLimit why = TextLimit::kRead;
+  // The bytes of the record the value shows, from the field's offset: a number's
+  // width, a text's length byte and characters shown. 0 for a value made of no bytes.
+  std::size_t size = 0;
   bool operator==(const FieldValue&) const = default;
 };
 
 FieldValue NumberValue(std::int64_t number);
+FieldValue ByteAt(std::span<const std::uint8_t> record, std::size_t offset);
+FieldValue WordAt(std::span<const std::uint8_t> record, std::size_t offset);
+FieldValue LongAt(std::span<const std::uint8_t> record, std::size_t offset);
 FieldValue ByteRunAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count);
 FieldValue WordRunAt(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count);
 // At most `limit` characters, and never past the record's end.

@@ -1,6 +1,11 @@
 #include "inspect/file_diff.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "inspect/aligned_rows.h"
@@ -12,56 +17,144 @@
 
 namespace {
 
+// One row of the comparison: a field whose value differs, a run of differing bytes
+// that no field shows (after a text's characters, or not read), or the sizes.
 struct Difference {
+  std::string what;  // "field", "bytes" or "size"
+  std::size_t offset;
   std::size_t entry;  // 0 outside a table
-  const Field* a;
-  const Field* b;
+  std::string name;   // of a field; "" for bytes no field shows and for the sizes
+  std::size_t size;   // of bytes no field shows: how many
+  std::string a_text, b_text;
+  std::string a_json, b_json;
 };
 
-void CompareFields(const std::vector<Field>& a, const std::vector<Field>& b, std::size_t entry,
-                   std::vector<Difference>& differences) {
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i].value != b[i].value) differences.push_back({entry, &a[i], &b[i]});
-}
-
-std::size_t BytesThatDiffer(const FileRead& a, const FileRead& b) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < a.bytes.size() && i < b.bytes.size(); ++i)
-    count += a.bytes[i] != b.bytes[i];
-  return count;
-}
+using Runs = std::vector<std::pair<std::size_t, std::size_t>>;  // [from, to)
 
 std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// A field's name, or for a stretch that no field covers, what it is.
-std::string NameOf(const Field& field) {
-  return field.name.empty() ? "(no field: " + std::to_string(field.value.bytes.size()) + " bytes)"
-                            : field.name;
+std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to) {
+  std::string hex;
+  for (std::size_t i = from; i < to; ++i) {
+    char pair[4];
+    std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+    hex += (hex.empty() ? "" : " ") + std::string(pair);
+  }
+  return hex;
+}
+
+// The runs of bytes that differ between a and b within [from, to).
+Runs DifferingRuns(const FileRead& a, const FileRead& b, std::size_t from, std::size_t to) {
+  Runs runs;
+  for (std::size_t i = from; i < to;) {
+    if (a.bytes[i] == b.bytes[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < to && a.bytes[end] != b.bytes[end]) ++end;
+    runs.push_back({i, end});
+    i = end;
+  }
+  return runs;
+}
+
+// A stretch that no field covers reads "200 bytes that no field covers: 1 not 0"
+// on both sides even where its bytes differ, so its row gives the bytes that do.
+std::string StretchDifference(const FileRead& file, const Runs& runs) {
+  std::string text;
+  for (auto [from, to] : runs)
+    text += (text.empty() ? "" : ", ") + std::string("at ") + std::to_string(from) + ": " +
+            Hex(file.bytes, from, to);
+  return text;
+}
+
+// Marks the bytes of `bytes` that some field's value shows.
+void MarkShown(const std::vector<Field>& fields, std::vector<bool>& shown) {
+  for (const Field& field : fields)
+    for (std::size_t i = field.offset; i < field.offset + field.value.size && i < shown.size(); ++i)
+      shown[i] = true;
+}
+
+void MarkShown(const std::vector<Section>& sections, std::vector<bool>& shown) {
+  for (const Section& section : sections) {
+    MarkShown(section.fields, shown);
+    for (const Entry& entry : section.entries) MarkShown(entry.fields, shown);
+  }
+}
+
+// The runs of differing bytes that no field of either file shows: after a text's
+// characters, or where the conversion does not read.
+Runs Unshown(const FileRead& a, const FileRead& b, const std::vector<Section>& a_sections,
+             const std::vector<Section>& b_sections) {
+  std::vector<bool> shown(a.bytes.size(), false);
+  MarkShown(a_sections, shown);
+  MarkShown(b_sections, shown);
+  Runs runs;
+  for (std::size_t i = 0; i < a.bytes.size();) {
+    if (shown[i] || a.bytes[i] == b.bytes[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < a.bytes.size() && !shown[end] && a.bytes[end] != b.bytes[end]) ++end;
+    runs.push_back({i, end});
+    i = end;
+  }
+  return runs;
+}
+
+void CompareFields(const FileRead& a, const FileRead& b, const std::vector<Field>& a_fields,
+                   const std::vector<Field>& b_fields, std::size_t entry,
+                   std::vector<Difference>& differences) {
+  for (std::size_t i = 0; i < a_fields.size() && i < b_fields.size(); ++i) {
+    const Field& fa = a_fields[i];
+    const Field& fb = b_fields[i];
+    if (fa.value == fb.value) continue;
+    Difference d{"field",
+                 fa.offset,
+                 entry,
+                 fa.name,
+                 fa.value.bytes.size(),
+                 ValueText(fa.value),
+                 ValueText(fb.value),
+                 ValueJson(fa.value),
+                 ValueJson(fb.value)};
+    if (fa.value.form == ValueForm::kStretch) {
+      Runs runs = DifferingRuns(a, b, fa.offset, fa.offset + fa.value.bytes.size());
+      d.a_text = StretchDifference(a, runs);
+      d.b_text = StretchDifference(b, runs);
+    }
+    differences.push_back(d);
+  }
+}
+
+// A field's name, or for bytes that no field covers, how many.
+std::string NameOf(const Difference& d) {
+  if (d.what == "size") return "(size)";
+  return d.name.empty() ? "(no field: " + Count(d.size, "byte", "bytes") + ")" : d.name;
 }
 
 std::string Report(const std::string& a_path, const FileRead& a, const std::string& b_path,
                    const FileRead& b, const std::vector<Difference>& differences,
-                   std::size_t bytes) {
+                   std::size_t fields) {
   std::string report = ShownName(a_path) + " and " + ShownName(b_path) + ": " +
                        std::string(a.kind->what) + " (" + std::string(a.kind->name) + "), ";
-  report += differences.empty() ? "no field differs"
-                                : Count(differences.size(), "field differs", "fields differ");
+  report += fields == 0 ? "no field differs" : Count(fields, "field differs", "fields differ");
+  std::size_t runs = 0;
+  for (const Difference& d : differences) runs += d.what == "bytes";
+  if (runs > 0) report += "; " + Count(runs, "run", "runs") + " of bytes that no field shows";
+  if (a.size != b.size) report += "; the sizes differ";
   report += "\n";
   if (!a.note.empty()) report += ShownName(a_path) + ": " + a.note + "\n";
   if (!b.note.empty()) report += ShownName(b_path) + ": " + b.note + "\n";
-  if (differences.empty()) {
-    if (bytes > 0)
-      report += "but " + Count(bytes, "byte differs", "bytes differ") +
-                " that no field listed shows (after a text's characters, or not read)\n";
-    return report;
-  }
+  if (differences.empty()) return report;
   std::vector<Row> rows;
   for (const Difference& d : differences)
-    rows.push_back({{std::to_string(d.a->offset), HexOffset(d.a->offset),
-                     d.entry == 0 ? "" : std::to_string(d.entry), NameOf(*d.a),
-                     ValueText(d.a->value), ValueText(d.b->value)},
+    rows.push_back({{std::to_string(d.offset), HexOffset(d.offset),
+                     d.entry == 0 ? "" : std::to_string(d.entry), NameOf(d), d.a_text, d.b_text},
                     ""});
   return report +
          AlignedRows({{"OFFSET", true}, {"HEX"}, {"#", true}, {"FIELD"}, {"A"}, {"B"}}, rows);
@@ -73,14 +166,16 @@ std::string ReportJson(const std::string& a_path, const FileRead& a, const std::
   std::vector<std::string> listed;
   for (const Difference& d : differences)
     listed.push_back(JsonObject(
-        {{"offset", JsonNumber(static_cast<std::int64_t>(d.a->offset))},
+        {{"what", JsonString(d.what)},
+         {"offset", JsonNumber(static_cast<std::int64_t>(d.offset))},
          {"entry", d.entry == 0 ? kJsonNull : JsonNumber(static_cast<std::int64_t>(d.entry))},
-         {"name", d.a->name.empty() ? kJsonNull : JsonString(d.a->name)},
-         {"a", ValueJson(d.a->value)},
-         {"b", ValueJson(d.b->value)}}));
-  return JsonObject({{"a", JsonObject(FileJsonMembers(a_path, a))},
+         {"name", d.name.empty() ? kJsonNull : JsonString(d.name)},
+         {"a", d.a_json},
+         {"b", d.b_json}}));
+  return JsonObject({{"format", JsonString(kJsonFormat)},
+                     {"a", JsonObject(FileJsonMembers(a_path, a))},
                      {"b", JsonObject(FileJsonMembers(b_path, b))},
-                     {"same", differences.empty() && bytes == 0 ? "true" : "false"},
+                     {"same", differences.empty() ? "true" : "false"},
                      {"bytes_differing", JsonNumber(static_cast<std::int64_t>(bytes))},
                      {"differences", JsonArray(listed)}}) +
          "\n";
@@ -105,14 +200,33 @@ Comparison CompareFiles(const std::string& a_path, const std::string& b_path, bo
   for (std::size_t s = 0; s < a_sections.size(); ++s) {
     const Section& sa = a_sections[s];
     const Section& sb = b_sections[s];
-    CompareFields(sa.fields, sb.fields, 0, differences);
+    CompareFields(a, b, sa.fields, sb.fields, 0, differences);
     for (std::size_t e = 0; e < sa.entries.size(); ++e)
-      CompareFields(sa.entries[e].fields, sb.entries[e].fields, sa.entries[e].number, differences);
+      CompareFields(a, b, sa.entries[e].fields, sb.entries[e].fields, sa.entries[e].number,
+                    differences);
   }
-  std::size_t bytes = BytesThatDiffer(a, b);
-  int status = differences.empty() && bytes == 0 ? kSame : kDiffers;
+  std::size_t fields = differences.size();
+
+  std::size_t bytes = 0;
+  for (auto [from, to] : DifferingRuns(a, b, 0, a.bytes.size())) bytes += to - from;
+  for (auto [from, to] : Unshown(a, b, a_sections, b_sections))
+    differences.push_back({"bytes", from, 0, "", to - from, Hex(a.bytes, from, to),
+                           Hex(b.bytes, from, to), ValueJson(StretchAt(a.bytes, from, to)),
+                           ValueJson(StretchAt(b.bytes, from, to))});
+  // The run reads a file as far as it goes and no further, so two files of one
+  // kind can read alike and still differ in size.
+  if (a.size != b.size) {
+    auto size_text = [](std::uintmax_t size) { return std::to_string(size) + " bytes"; };
+    differences.push_back({"size", static_cast<std::size_t>(std::min(a.size, b.size)), 0, "", 0,
+                           size_text(a.size), size_text(b.size),
+                           JsonNumber(static_cast<std::int64_t>(a.size)),
+                           JsonNumber(static_cast<std::int64_t>(b.size))});
+  }
+  std::stable_sort(differences.begin(), differences.end(),
+                   [](const Difference& x, const Difference& y) { return x.offset < y.offset; });
+  int status = differences.empty() ? kSame : kDiffers;
   return {status,
           as_json ? ReportJson(a_path, a, b_path, b, differences, bytes)
-                  : Report(a_path, a, b_path, b, differences, bytes),
+                  : Report(a_path, a, b_path, b, differences, fields),
           ""};
 }

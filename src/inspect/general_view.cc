@@ -22,12 +22,12 @@ FieldValue ValueOfKind(FieldKind kind, std::span<const std::uint8_t> record, std
                        std::size_t size, TextLimit why) {
   switch (kind) {
     case FieldKind::kWord:
-      return NumberValue(GetWord(record, offset));
+      return WordAt(record, offset);
     case FieldKind::kLong:
-      return NumberValue(GetLong(record, offset));
+      return LongAt(record, offset);
     case FieldKind::kByte:
     case FieldKind::kFlag:
-      return NumberValue(GetByte(record, offset));
+      return ByteAt(record, offset);
     case FieldKind::kBytes:
       return ByteRunAt(record, offset, size);
     case FieldKind::kWords:

@@ -28,3 +28,6 @@ std::string JsonObject(const std::vector<std::pair<std::string_view, std::string
 std::string JsonArray(const std::vector<std::string>& elements);
 
 inline constexpr char kJsonNull[] = "null";
+
+// The "format" member of every document: the name and version of its schema.
+inline constexpr char kJsonFormat[] = "revertor-inspect/1";

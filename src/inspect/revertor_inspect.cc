@@ -15,6 +15,7 @@
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
+#include "support/version_notice.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ constexpr char kHelp[] =
     "                  directory) that Config.Bbs and Varnolek.Ctl cannot hold whole\n"
     "  --diff A B      list the fields that differ between two files of one kind\n"
     "  --json          write one JSON document instead of the text\n"
-    "  --help          show this text and exit\n"
+    "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
+    "  --              end the options: what follows are files, even if named -x\n"
     "\n"
     "Exit status of a listing: 0 when every file was listed; 64 for a wrong argument;\n"
     "65 for a file of no kind or of the wrong size; 66 for a file that is missing or\n"
@@ -117,10 +119,11 @@ int main(int argc, char** argv) {
     std::string argument = argv[i];
     if (!options_done && argument == "--") {
       options_done = true;
-    } else if (!options_done && argument == "--help") {
+    } else if (!options_done && (argument == "--help" || argument == "-h")) {
       return Print(kHelp) ? kInspected : OutputFailed();
     } else if (!options_done && argument == "--version") {
-      return Print("revertor-inspect " REVERTOR_VERSION "\n") ? kInspected : OutputFailed();
+      std::string version = "revertor-inspect " REVERTOR_VERSION "\n";
+      return Print(version + kVersionNotice) ? kInspected : OutputFailed();
     } else if (!options_done && argument == "--json") {
       as_json = true;
     } else if (!options_done && (argument == "--losses" || argument == "--diff")) {

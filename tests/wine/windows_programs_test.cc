@@ -175,6 +175,44 @@ TEST(WindowsInspector, ListsTheSampleConfigBbsAsTheLinuxBuild) {
   EXPECT_EQ(windows_run.output, linux_run.output);
 }
 
+// The answers to --version, -h and a wrong argument are the same bytes on both
+// hosts, with the same status and the same line on standard error.
+struct AnswerCase {
+  const char* name;
+  bool inspector;
+  std::vector<std::string> arguments;
+  int exit_status;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"RevertorVersion", false, {"--version"}, 0},    {"RevertorShortHelp", false, {"-h"}, 0},
+    {"RevertorWrongArgument", false, {"board"}, 64}, {"InspectorVersion", true, {"--version"}, 0},
+    {"InspectorShortHelp", true, {"-h"}, 0},
+};
+
+class WindowsAnswers : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(WindowsAnswers, AreThoseOfTheLinuxBuild) {
+  const AnswerCase& c = GetParam();
+  ScratchDir dir;
+  RunOptions options;
+  options.arguments = c.arguments;
+  RunResult linux_run = c.inspector ? RunProgram(REVERTOR_INSPECT, dir.path(), options)
+                                    : RunRevertor(dir.path(), options);
+  RunResult windows_run =
+      RunUnderWine(c.inspector ? kWindowsInspect : kWindowsRevertor, dir.path(), c.arguments);
+
+  EXPECT_EQ(linux_run.exit_status, c.exit_status);
+  EXPECT_EQ(windows_run.exit_status, c.exit_status);
+  EXPECT_FALSE(windows_run.output.empty() && windows_run.errors.empty());
+  EXPECT_EQ(windows_run.output, linux_run.output);
+  EXPECT_EQ(windows_run.errors, linux_run.errors);
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, WindowsAnswers, testing::ValuesIn(kAnswerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 PtyOptions WineOnTerminal() {
   PtyOptions options;
   options.command = {"wine", kWindowsRevertor.string()};

@@ -1,7 +1,8 @@
 # The Windows ZIP holds, in one folder, the two programs and the texts for Windows
 # users, each with Windows line ends and no tab: the README, the manual for Windows,
 # NEWS and the licence; no DLL. The README and the manual each list every exit
-# status revertor can end with.
+# status revertor can end with. Each program carries its version resource, with
+# this version, its own file name and the copyright.
 file(GLOB zips ${WINDOWS_BUILD}/revertor-*-win64.zip)
 list(LENGTH zips count)
 if(NOT count EQUAL 1)
@@ -66,5 +67,19 @@ foreach(status 0 2 3 4 5 6 8 80 101 150-162 203 255 64 74)
   if(NOT manual MATCHES "\n    ${status}  ")
     message(FATAL_ERROR "MANUAL.txt does not list exit status ${status}")
   endif()
+endforeach()
+string(REPLACE "." ", " numeric_version "${VERSION}")
+foreach(program revertor revertor-inspect)
+  execute_process(COMMAND ${WINDRES} -J coff -i ${folder}/${program}.exe -O rc
+                  RESULT_VARIABLE result OUTPUT_VARIABLE resources ERROR_VARIABLE errors)
+  foreach(line "FILEVERSION ${numeric_version}, 0" "PRODUCTVERSION ${numeric_version}, 0"
+               "VALUE \"FileVersion\", \"${VERSION}\"" "VALUE \"ProductVersion\", \"${VERSION}\""
+               "VALUE \"ProductName\", \"revertor\"" "VALUE \"OriginalFilename\", \"${program}.exe\""
+               "VALUE \"LegalCopyright\", \"Copyright (C) 2026 the Revertor developers. MIT licence.\"")
+    string(FIND "${resources}" "${line}" at)
+    if(NOT result EQUAL 0 OR at EQUAL -1)
+      message(FATAL_ERROR "${program}.exe: no '${line}' in its version resource:\n${resources}${errors}")
+    endif()
+  endforeach()
 endforeach()
 file(REMOVE_RECURSE ${scratch})

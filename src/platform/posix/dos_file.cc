@@ -14,6 +14,7 @@
 #include <new>
 
 #include "platform/dos_names.h"
+#include "platform/posix/attribute_copy.h"
 #include "platform/posix/in_place_write.h"
 #include "platform/posix/path_walk.h"
 
@@ -142,19 +143,33 @@ DosError NameUnnamed(DosFile& file) {
   return DosErrorOf(EEXIST, DosOperation::kClose);
 }
 
-// Gives the new file the old one's owner (when the run is root's) and permission
-// bits, each only where it differs, so that a file system whose owners and modes are
-// fixed by its mount (a FAT board drive) is never asked for a change it must refuse.
-DosError TakeOverOwnerAndMode(int handle, const struct stat& old) {
+// Gives the new file the old one's access: its owner and group, its extended
+// attributes (its access control list among them) and its permission bits. The
+// owner and group change only where they differ, and the mode only where it differs
+// in the end, so that a file system whose owners and modes are fixed by its mount (a
+// FAT board drive) is never asked for a change it must refuse; such a refusal is an
+// error. `exact` is false, with no error, where the old access cannot be carried
+// over exactly: a run that is not root's, of a file of another owner or of a group
+// the runner is not in; an attribute the runner may not read or set.
+DosError TakeOverAccess(int handle, int old_entry, const struct stat& old, bool& exact) {
+  exact = false;
   struct stat now;
   if (fstat(handle, &now) != 0) return DosErrorOf(errno, DosOperation::kOpen);
-  if (geteuid() == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
-    if (fchown(handle, old.st_uid, old.st_gid) != 0) return DosErrorOf(errno, DosOperation::kOpen);
+  bool root = geteuid() == 0;
+  if (!root && old.st_uid != now.st_uid) return kDosOk;
+  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    if (fchown(handle, root ? old.st_uid : static_cast<uid_t>(-1), old.st_gid) != 0)
+      return root ? DosErrorOf(errno, DosOperation::kOpen) : kDosOk;
     // A change of owner clears the set-user-ID and set-group-ID bits.
     if (fstat(handle, &now) != 0) return DosErrorOf(errno, DosOperation::kOpen);
   }
+  bool changed = false;
+  if (!CopyAttributes(old_entry, handle, changed)) return kDosOk;
+  // An access list that went or came changed the mode bits with it.
+  if (changed && fstat(handle, &now) != 0) return DosErrorOf(errno, DosOperation::kOpen);
   if ((now.st_mode & 07777) != (old.st_mode & 07777) && fchmod(handle, old.st_mode & 07777) != 0)
     return DosErrorOf(errno, DosOperation::kOpen);
+  exact = true;
   return kDosOk;
 }
 
@@ -221,18 +236,23 @@ DosError CreateWalked(DosFile& file, WalkedPath& walked) {
     // is private until it has the old one's owner and mode.
     file.handle = CreateReplacement(file, walked.exists ? 0600 : 0666);
     if (file.handle >= 0) {
-      // A refused change of mode or owner ends the creation and the run (5 for EPERM):
-      // a product that other users, or the board's own account, could no longer read
-      // or write does not take the old one's place; the old one stays.
-      DosError error = walked.exists ? TakeOverOwnerAndMode(file.handle, old) : kDosOk;
-      if (error) {
-        close(file.handle);
-        file.handle = -1;
-        RemoveTemporary(file);
-      }
-      return error;
+      if (!walked.exists) return kDosOk;
+      // Where the old file's access cannot be carried over exactly, the new file would
+      // let others use the product more, or less: the old file, which may be
+      // written, is rewritten in place instead.
+      // A refused change of mode or of root's owner ends the creation and the run (5
+      // for EPERM), and the old file stays.
+      bool carried = false;
+      DosError error = TakeOverAccess(file.handle, walked.handle, old, carried);
+      if (carried && !error) return kDosOk;
+      close(file.handle);
+      file.handle = -1;
+      file.unnamed = false;
+      RemoveTemporary(file);
+      if (error) return error;
+    } else if (!MayWriteInPlace(errno, walked.exists)) {
+      return DosErrorOf(errno, DosOperation::kOpen);
     }
-    if (!MayWriteInPlace(errno, walked.exists)) return DosErrorOf(errno, DosOperation::kOpen);
   }
   DosError error = kDosOk;
   file.handle = OpenWalked(walked, O_WRONLY | (walked.exists ? 0 : O_CREAT | O_EXCL), error);
