@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include "harness/child_environment.h"
 
@@ -82,6 +83,18 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal_number = WTERMSIG(status);
   return result;
+}
+
+RunResult RunInspector(const std::filesystem::path& directory, std::vector<std::string> arguments,
+                       RunOptions options) {
+  options.arguments = std::move(arguments);
+  return RunProgram(REVERTOR_INSPECT, directory, options);
+}
+
+RunOptions InLocale(const std::string& lang) {
+  RunOptions options;
+  options.environment = {lang, "LC_ALL=", "LC_CTYPE="};
+  return options;
 }
 
 std::vector<std::string> LinesOf(const std::string& output) {
