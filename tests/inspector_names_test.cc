@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "harness/json_schema.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 
@@ -57,7 +58,9 @@ RunResult Inspect(const ScratchDir& dir, std::vector<std::string> arguments,
   RunOptions options;
   options.arguments = std::move(arguments);
   options.environment = {lang, "LC_ALL=", "LC_CTYPE="};
-  return RunProgram(REVERTOR_INSPECT, dir.path(), options);
+  RunResult run = RunProgram(REVERTOR_INSPECT, dir.path(), options);
+  EXPECT_EQ(JsonSchemaProblems(run.output, options.arguments), "");
+  return run;
 }
 
 void CopySampleConfig(const ScratchDir& dir, const std::string& name) {

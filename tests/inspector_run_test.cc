@@ -12,6 +12,7 @@
 
 #include "harness/as_user.h"
 #include "harness/directory_state.h"
+#include "harness/json_schema.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 
@@ -26,7 +27,9 @@ RunResult Inspect(const ScratchDir& dir, std::vector<std::string> arguments,
   RunOptions options;
   options.arguments = std::move(arguments);
   options.wrapper = std::move(wrapper);
-  return RunProgram(REVERTOR_INSPECT, dir.path(), options);
+  RunResult run = RunProgram(REVERTOR_INSPECT, dir.path(), options);
+  EXPECT_EQ(JsonSchemaProblems(run.output, options.arguments), "");
+  return run;
 }
 
 std::vector<std::uint8_t> Zeros(std::size_t size) { return std::vector<std::uint8_t>(size, 0); }
