@@ -20,28 +20,11 @@ constexpr DosOperation kRead = DosOperation::kRead;
 constexpr DosOperation kWrite = DosOperation::kWrite;
 constexpr DosOperation kClose = DosOperation::kClose;
 
+// The host errors whose code depends on the operation that met them, and one that no
+// rule names; the others are one row each of the host's table.
 const ErrorCase kErrorCases[] = {
-    {"NotFound", ENOENT, kOpen, 2},
-    {"NotADirectoryOnTheWay", ENOTDIR, kOpen, 3},
-    {"NameTooLong", ENAMETOOLONG, kOpen, 3},
-    {"LinkLoop", ELOOP, kOpen, 3},
-    {"TooManyOpenInProcess", EMFILE, kOpen, 4},
-    {"TooManyOpenInSystem", ENFILE, kOpen, 4},
-    {"PermissionDenied", EACCES, kOpen, 5},
-    {"NotPermitted", EPERM, kOpen, 5},
-    {"IsADirectory", EISDIR, kOpen, 5},
     {"ReadOnlyFileSystemAtOpen", EROFS, kOpen, 5},
     {"ReadOnlyFileSystemOnWrite", EROFS, kWrite, 150},
-    {"NoSpace", ENOSPC, kWrite, 101},
-    {"FileTooLarge", EFBIG, kWrite, 101},
-    {"QuotaExceeded", EDQUOT, kWrite, 101},
-    {"NoSuchDevice", ENXIO, kOpen, 151},
-    {"NoMedium", ENOMEDIUM, kRead, 152},
-    {"ShareTimedOut", ETIMEDOUT, kRead, 152},
-    {"StaleShare", ESTALE, kOpen, 152},
-    {"BadRequestLength", EINVAL, kRead, 155},
-    {"SeekError", ESPIPE, kRead, 156},
-    {"UnknownMediaType", EMEDIUMTYPE, kOpen, 157},
     {"IoErrorOnWrite", EIO, kWrite, 160},
     {"IoErrorOnRead", EIO, kRead, 161},
     {"IoErrorOnOpen", EIO, kOpen, 162},

@@ -25,8 +25,8 @@
 #include "harness/failure_transcript.h"
 #include "harness/legacy_expectation.h"
 #include "harness/run_revertor.h"
+#include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
-#include "run_texts.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 constexpr uid_t kBoardAccount = 65534;
 const char kProtectedHardLinks[] = "/proc/sys/fs/protected_hardlinks";
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+using fixture::Bytes;
 
 std::vector<std::uint8_t> ContentOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -15,7 +15,6 @@
 #include <tuple>
 #include <vector>
 
-#include "harness/json_schema.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 
@@ -52,16 +51,6 @@ struct Locale {
 
 const Locale kLocales[] = {{"Utf8", "LANG=C.UTF-8", true, kHostileInUtf8},
                            {"Ascii", "LANG=C", false, kHostileInAscii}};
-
-RunResult Inspect(const ScratchDir& dir, std::vector<std::string> arguments,
-                  const std::string& lang) {
-  RunOptions options;
-  options.arguments = std::move(arguments);
-  options.environment = {lang, "LC_ALL=", "LC_CTYPE="};
-  RunResult run = RunProgram(REVERTOR_INSPECT, dir.path(), options);
-  EXPECT_EQ(JsonSchemaProblems(run.output, options.arguments), "");
-  return run;
-}
 
 void CopySampleConfig(const ScratchDir& dir, const std::string& name) {
   fs::copy_file(kSample / "expected" / "Config.BBs", dir / name);
@@ -205,7 +194,7 @@ TEST_P(InspectorNames, AreShownWithTheirControlBytesEscaped) {
   ScratchDir dir;
   c.lay_out(dir);
 
-  RunResult run = Inspect(dir, c.arguments, locale.lang);
+  RunResult run = RunInspector(dir.path(), c.arguments, InLocale(locale.lang));
 
   EXPECT_EQ(run.exit_status, c.status) << run.errors;
   const std::string& written = c.on_standard_error ? run.errors : run.output;
@@ -244,7 +233,7 @@ TEST(InspectorJsonNames, NameThatIsNotUtf8IsGivenAgainByItsHexadecimal) {
   fs::create_directory(dir / board);
   CopySampleBoard(dir / board);
 
-  RunResult listing = Inspect(dir, {"--json", kHostile}, "LANG=C");
+  RunResult listing = RunInspector(dir.path(), {"--json", kHostile}, InLocale("LANG=C"));
   ASSERT_EQ(listing.exit_status, 0) << listing.errors;
   EXPECT_EQ(FirstRawControl(listing.output, true), "");
   EXPECT_EQ(FromHex(Jq(dir, listing.output, ".files[0].file_hex")), kHostile);
@@ -254,12 +243,13 @@ TEST(InspectorJsonNames, NameThatIsNotUtf8IsGivenAgainByItsHexadecimal) {
             "x\x1B]0;PWNED\x07\x1B]52;c;SGVsbG8=\x07\x1B[31mred\xEF\xBF\xBD\r\xEF\xBF\xBD\xC2\x9B"
             "\n.dat");
 
-  RunResult diff = Inspect(dir, {"--json", "--diff", kHostile, kHostile}, "LANG=C");
+  RunResult diff =
+      RunInspector(dir.path(), {"--json", "--diff", kHostile, kHostile}, InLocale("LANG=C"));
   ASSERT_EQ(diff.exit_status, 0) << diff.errors;
   EXPECT_EQ(FromHex(Jq(dir, diff.output, ".a.file_hex")), kHostile);
   EXPECT_EQ(FromHex(Jq(dir, diff.output, ".b.file_hex")), kHostile);
 
-  RunResult losses = Inspect(dir, {"--json", "--losses", board}, "LANG=C");
+  RunResult losses = RunInspector(dir.path(), {"--json", "--losses", board}, InLocale("LANG=C"));
   ASSERT_EQ(losses.exit_status, 1) << losses.errors;
   EXPECT_EQ(FirstRawControl(losses.output, true), "");
   EXPECT_EQ(FromHex(Jq(dir, losses.output, ".directory_hex")), board);
@@ -276,7 +266,7 @@ TEST(InspectorJsonNames, Utf8NameIsItsStringAndHasNoHexadecimal) {
   ScratchDir dir;
   CopySampleConfig(dir, name);
 
-  RunResult listing = Inspect(dir, {"--json", name}, "LANG=C.UTF-8");
+  RunResult listing = RunInspector(dir.path(), {"--json", name}, InLocale("LANG=C.UTF-8"));
 
   ASSERT_EQ(listing.exit_status, 0) << listing.errors;
   EXPECT_EQ(FirstRawControl(listing.output, true), "");

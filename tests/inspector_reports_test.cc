@@ -29,16 +29,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 const fs::path kSample = REVERTOR_SAMPLE_DIR;
 
-RunResult Inspect(const fs::path& dir, std::vector<std::string> arguments,
-                  std::vector<std::string> environment = {}) {
-  RunOptions options;
-  options.arguments = std::move(arguments);
-  options.environment = std::move(environment);
-  RunResult run = RunProgram(REVERTOR_INSPECT, dir, options);
-  EXPECT_EQ(JsonSchemaProblems(run.output, options.arguments), "");
-  return run;
-}
-
 // jq's raw output for `filter` over `json`, or a line saying that jq refused it.
 std::string Jq(const ScratchDir& dir, const std::string& json, const std::string& filter) {
   dir.Write("jq-input.json", json);
@@ -260,7 +250,7 @@ TEST_P(InspectorLossOfEachKind, IsTheOneLineOfTheReport) {
   board.WriteInto(dir.path());
 
   std::size_t count = LinesOf(GetParam().loss).size();
-  RunResult text = Inspect(dir.path(), {"--losses"});
+  RunResult text = RunInspector(dir.path(), {"--losses"});
   EXPECT_EQ(text.exit_status, 1) << text.errors;
   EXPECT_TRUE(text.output.starts_with("Losses converting the board in .: " + std::to_string(count) +
                                       (count == 1 ? " value" : " values") +
@@ -268,7 +258,7 @@ TEST_P(InspectorLossOfEachKind, IsTheOneLineOfTheReport) {
       << text.output;
   EXPECT_EQ(TextRows(text.output).size(), count) << text.output;
 
-  RunResult json = Inspect(dir.path(), {"--losses", "--json"});
+  RunResult json = RunInspector(dir.path(), {"--losses", "--json"});
   EXPECT_EQ(json.exit_status, 1) << json.errors;
   EXPECT_EQ(Jq(dir, json.output, kLossFilter), GetParam().loss + "\n");
 }
@@ -292,12 +282,12 @@ TEST(InspectorLosses, EveryKindOnOneBoardGivesOneLineEach) {
   }
   board.WriteInto(dir.path());
 
-  RunResult json = Inspect(dir.path(), {"--losses", "--json"});
+  RunResult json = RunInspector(dir.path(), {"--losses", "--json"});
   EXPECT_EQ(json.exit_status, 1) << json.errors;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Lines(Jq(dir, json.output, kLossFilter)), expected);
 
-  RunResult text = Inspect(dir.path(), {"--losses"});
+  RunResult text = RunInspector(dir.path(), {"--losses"});
   std::vector<std::string> rows = TextRows(text.output);
   ASSERT_EQ(rows.size(), expected.size()) << text.output;
   // The columns of one row: file, record (none), offset, field, loss, input, kept.
@@ -368,10 +358,10 @@ TEST_P(InspectorKeptWhole, IsNoLoss) {
   GetParam().change(board);
   board.WriteInto(dir.path());
 
-  RunResult text = Inspect(dir.path(), {"--losses"});
+  RunResult text = RunInspector(dir.path(), {"--losses"});
   EXPECT_EQ(text.exit_status, 0) << text.errors;
   EXPECT_TRUE(text.output.starts_with(kNothingLost)) << text.output;
-  RunResult json = Inspect(dir.path(), {"--losses", "--json"});
+  RunResult json = RunInspector(dir.path(), {"--losses", "--json"});
   EXPECT_EQ(json.exit_status, 0) << json.errors;
   EXPECT_EQ(Jq(dir, json.output, kLossFilter), "");
 }
@@ -444,7 +434,7 @@ TEST_P(InspectorLossesOutcome, StatusOutputAndErrors) {
   for (const std::string& name : c.absent) fs::remove(board / name);
   for (const auto& [from, to] : c.renamed) fs::rename(board / from, board / to);
 
-  RunResult run = Inspect(dir.path(), c.arguments);
+  RunResult run = RunInspector(dir.path(), c.arguments);
   EXPECT_EQ(run.exit_status, c.status);
   EXPECT_EQ(run.output, c.output);
   EXPECT_EQ(run.errors, c.errors);
@@ -458,7 +448,7 @@ TEST(InspectorLosses, InputThatIsADirectoryCannotBeRead) {
   BoardBytes().WriteInto(dir.path());
   fs::remove(dir / "FileCFG.Dat");
   fs::create_directory(dir / "FileCFG.Dat");
-  RunResult run = Inspect(dir.path(), {"--losses"});
+  RunResult run = RunInspector(dir.path(), {"--losses"});
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.errors, "revertor-inspect: ./FileCFG.Dat: is a directory\n");
   EXPECT_EQ(run.output, "");
@@ -578,7 +568,7 @@ TEST_P(InspectorDiff, ListsTheFieldsThatDiffer) {
   dir.Write("Config.BBs", a);
   dir.Write("new/Config.BBs", b);
 
-  RunResult text = Inspect(dir.path(), {"--diff", "Config.BBs", "new/Config.BBs"});
+  RunResult text = RunInspector(dir.path(), {"--diff", "Config.BBs", "new/Config.BBs"});
   EXPECT_EQ(text.exit_status, GetParam().status) << text.errors;
   EXPECT_TRUE(text.output.starts_with(
       "Config.BBs and new/Config.BBs: legacy configuration record (Config.Bbs), " +
@@ -587,7 +577,7 @@ TEST_P(InspectorDiff, ListsTheFieldsThatDiffer) {
   std::size_t rows = LinesOf(GetParam().differences).size();
   EXPECT_EQ(LinesOf(text.output).size(), rows == 0 ? 1 : rows + 2) << text.output;
 
-  RunResult json = Inspect(dir.path(), {"--json", "--diff", "Config.BBs", "new/Config.BBs"});
+  RunResult json = RunInspector(dir.path(), {"--json", "--diff", "Config.BBs", "new/Config.BBs"});
   EXPECT_EQ(json.exit_status, GetParam().status);
   EXPECT_EQ(Jq(dir, json.output,
                ".differences[] | [.what, .offset, .entry, .name] | map(tostring) | join(\"\\t\")"),
@@ -625,7 +615,7 @@ TEST_P(InspectorDiffRow, ShowsWhatDiffers) {
   GetParam().change(b);
   dir.Write("a.bbs", a);
   dir.Write("b.bbs", b);
-  RunResult run = Inspect(dir.path(), {"--diff", "a.bbs", "b.bbs"}, {"LC_ALL=C.UTF-8"});
+  RunResult run = RunInspector(dir.path(), {"--diff", "a.bbs", "b.bbs"}, InLocale("LANG=C.UTF-8"));
   EXPECT_EQ(run.exit_status, 1);
   ASSERT_EQ(LinesOf(run.output).size(), 3u) << run.output;
   // The row, without the blanks that the other cases' columns would add.
@@ -648,13 +638,14 @@ TEST(InspectorDiffSizes, FilesOfDifferentSizesDiffer) {
   fs::create_directory(dir / "old");
   dir.Write("EventCFG.Dat", Bytes(fixture::kEventCount * kEvent, 0));
   dir.Write("old/EventCFG.Dat", Bytes(fixture::kEventCount * kEvent + 3, 0));
-  RunResult text = Inspect(dir.path(), {"--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
+  RunResult text = RunInspector(dir.path(), {"--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
   EXPECT_EQ(text.exit_status, 1);
   EXPECT_EQ(LinesOf(text.output).at(0),
             "EventCFG.Dat and old/EventCFG.Dat: events (EventCFG.Dat), no field differs; the "
             "sizes differ");
   EXPECT_EQ(LinesOf(text.output).back(), "     570  0x023A     (size)  570 bytes  573 bytes");
-  RunResult json = Inspect(dir.path(), {"--json", "--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
+  RunResult json =
+      RunInspector(dir.path(), {"--json", "--diff", "EventCFG.Dat", "old/EventCFG.Dat"});
   EXPECT_EQ(json.exit_status, 1);
   EXPECT_EQ(Jq(dir, json.output,
                "[.same, (.differences[] | .what, .offset, .a, .b)] | map(tostring) | join(\" \")"),
@@ -668,7 +659,7 @@ TEST(InspectorDiffText, EachDifferenceIsOneRowWithBothValues) {
   Put(b, 1911 + 2 * 39, Text(5, "Chess"));
   dir.Write("a.bbs", a);
   dir.Write("b.bbs", b);
-  RunResult run = Inspect(dir.path(), {"--diff", "a.bbs", "b.bbs"});
+  RunResult run = RunInspector(dir.path(), {"--diff", "a.bbs", "b.bbs"});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.output,
             "a.bbs and b.bbs: legacy configuration record (Config.Bbs), 1 field differs\n"
@@ -697,7 +688,7 @@ TEST_P(InspectorDiffTrouble, EndsWithTwoAndSaysWhich) {
   ScratchDir dir;
   dir.Write("Config.BBs", Bytes(fixture::kLegacyConfigSize, 0));
   dir.Write("EventCFG.Dat", Bytes(570, 0));
-  RunResult run = Inspect(dir.path(), {"--diff", GetParam().a, GetParam().b});
+  RunResult run = RunInspector(dir.path(), {"--diff", GetParam().a, GetParam().b});
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.errors, GetParam().errors);
   EXPECT_EQ(run.output, "");
@@ -739,7 +730,7 @@ class InspectorJson : public testing::TestWithParam<JsonCase> {};
 
 TEST_P(InspectorJson, IsOneDocumentOfTheFilesFields) {
   ScratchDir dir;
-  RunResult run = Inspect(kSample, {"--json", GetParam().file});
+  RunResult run = RunInspector(kSample, {"--json", GetParam().file});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(Jq(dir, run.output, GetParam().filter), GetParam().expected);
 }
@@ -752,11 +743,11 @@ INSTANTIATE_TEST_SUITE_P(, InspectorJson, testing::ValuesIn(kJsonCases), [](cons
 
 TEST(InspectorJsonReports, LossesAndDiffOfTheSampleBoardParse) {
   ScratchDir dir;
-  RunResult losses = Inspect(kSample, {"--json", "--losses"});
+  RunResult losses = RunInspector(kSample, {"--json", "--losses"});
   EXPECT_EQ(losses.exit_status, 1) << losses.errors;
   EXPECT_EQ(Jq(dir, losses.output, ".files | map(.kind) | join(\" \")"),
             "TarvaCFG.Dat MsgCFG.Dat EventCFG.Dat FileCFG.Dat\n");
-  RunResult diff = Inspect(kSample, {"--json", "--diff", "TarvaCFG.Dat", "TarvaCFG.Dat"});
+  RunResult diff = RunInspector(kSample, {"--json", "--diff", "TarvaCFG.Dat", "TarvaCFG.Dat"});
   EXPECT_EQ(diff.exit_status, 0) << diff.errors;
   EXPECT_EQ(Jq(dir, diff.output, "[.same, (.differences | length)] | map(tostring) | join(\" \")"),
             "true 0\n");
@@ -784,18 +775,19 @@ TEST(InspectorJsonReports, RandomFilesGiveDocumentsThatParse) {
     // A copy under a name that is not UTF-8, told by its size.
     dir.Write("old\xFF.bbs", bytes_of(fixture::kLegacyConfigSize));
 
-    RunResult listing = Inspect(dir.path(), {"--json", "TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat",
-                                             "FileCFG.Dat", "Config.BBs", "old\xFF.bbs"});
+    RunResult listing =
+        RunInspector(dir.path(), {"--json", "TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat",
+                                  "FileCFG.Dat", "Config.BBs", "old\xFF.bbs"});
     EXPECT_EQ(listing.exit_status, 0) << listing.errors;
     EXPECT_EQ(Jq(dir, listing.output, ".files | map(.kind) | join(\" \")"),
               "TarvaCFG.Dat MsgCFG.Dat EventCFG.Dat FileCFG.Dat Config.Bbs Config.Bbs\n");
     EXPECT_EQ(Jq(dir, listing.output, ".files[5].file"), "old\xEF\xBF\xBD.bbs\n");
     // jq itself would take the stray byte; the document must not hold it.
     EXPECT_EQ(listing.output.find('\xFF'), std::string::npos);
-    RunResult losses = Inspect(dir.path(), {"--json", "--losses"});
+    RunResult losses = RunInspector(dir.path(), {"--json", "--losses"});
     EXPECT_EQ(losses.exit_status, 1) << losses.errors;
     EXPECT_EQ(Jq(dir, losses.output, ".losses | length > 0"), "true\n");
-    RunResult diff = Inspect(dir.path(), {"--json", "--diff", "Config.BBs", "Config.BBs"});
+    RunResult diff = RunInspector(dir.path(), {"--json", "--diff", "Config.BBs", "Config.BBs"});
     EXPECT_EQ(Jq(dir, diff.output, ".same"), "true\n");
   }
 }
@@ -823,14 +815,14 @@ TEST_P(InspectorCodePage437, TextIsShownAsTheLocaleAllows) {
   Put(board.message_areas, 0, kCodePageName);
   board.WriteInto(dir.path());
 
-  RunResult run = Inspect(dir.path(), {"MsgCFG.Dat"}, {GetParam().lang, "LC_ALL=", "LC_CTYPE="});
+  RunResult run = RunInspector(dir.path(), {"MsgCFG.Dat"}, InLocale(GetParam().lang));
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_NE(run.output.find("       1       0  " + GetParam().shown + "  0 0 0 0"),
             std::string::npos)
       << run.output;
 
   // JSON decodes the characters in every locale, and gives their bytes.
-  RunResult json = Inspect(dir.path(), {"--json", "MsgCFG.Dat"}, {GetParam().lang, "LC_ALL="});
+  RunResult json = RunInspector(dir.path(), {"--json", "MsgCFG.Dat"}, InLocale(GetParam().lang));
   EXPECT_EQ(Jq(dir, json.output,
                ".files[0].sections[0].entries[0].fields[0].value | [.length, .text, .hex, .read] "
                "| map(tostring) | join(\" \")"),
@@ -877,8 +869,8 @@ TEST_P(InspectorInputLength, IsListedAsTheRunReadsIt) {
   dir.Write(c.file, bytes);
   dir.Write("whole/" + c.file, as_read);
 
-  RunResult run = Inspect(dir.path(), {c.file});
-  RunResult whole = Inspect(dir / "whole", {c.file});
+  RunResult run = RunInspector(dir.path(), {c.file});
+  RunResult whole = RunInspector(dir / "whole", {c.file});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   std::string listing = run.output.substr(run.output.find("\n\n"));
   EXPECT_EQ(LinesOf(run.output).at(1), c.note);
@@ -908,7 +900,7 @@ TEST(InspectorJsonReports, ManualPageJqExampleWorksOnUpperCaseNames) {
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
     fs::copy_file(kSample / input, dir / upper);
   }
-  RunResult run = Inspect(dir.path(), {"--json", "--losses"});
+  RunResult run = RunInspector(dir.path(), {"--json", "--losses"});
   EXPECT_EQ(run.exit_status, 1) << run.errors;
   EXPECT_EQ(Jq(dir, run.output, filter),
             "General Discussion\nSysop Announcements\nProgramming and Compilers\n"

@@ -12,7 +12,6 @@
 
 #include "harness/as_user.h"
 #include "harness/directory_state.h"
-#include "harness/json_schema.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 
@@ -22,14 +21,10 @@ namespace fs = std::filesystem;
 
 const fs::path kExpected = fs::path(REVERTOR_SAMPLE_DIR) / "expected";
 
-RunResult Inspect(const ScratchDir& dir, std::vector<std::string> arguments,
-                  std::vector<std::string> wrapper = {}) {
+RunOptions UnderWrapper(std::vector<std::string> wrapper) {
   RunOptions options;
-  options.arguments = std::move(arguments);
   options.wrapper = std::move(wrapper);
-  RunResult run = RunProgram(REVERTOR_INSPECT, dir.path(), options);
-  EXPECT_EQ(JsonSchemaProblems(run.output, options.arguments), "");
-  return run;
+  return options;
 }
 
 std::vector<std::uint8_t> Zeros(std::size_t size) { return std::vector<std::uint8_t>(size, 0); }
@@ -41,7 +36,7 @@ const std::string kUsage =
 // absence of warranty, as revertor does; -h is --help, which names every option.
 TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
   ScratchDir dir;
-  RunResult version = Inspect(dir, {"--version"});
+  RunResult version = RunInspector(dir.path(), {"--version"});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.output, "revertor-inspect " REVERTOR_VERSION
                             "\n"
@@ -51,7 +46,7 @@ TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
                             "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(version.errors, "");
 
-  RunResult help = Inspect(dir, {"--help"});
+  RunResult help = RunInspector(dir.path(), {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_TRUE(help.output.starts_with("Usage: revertor-inspect [--json] FILE...\n")) << help.output;
   EXPECT_NE(help.output.find("Exit status"), std::string::npos) << help.output;
@@ -60,7 +55,7 @@ TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   EXPECT_EQ(help.errors, "");
 
-  RunResult short_help = Inspect(dir, {"-h"});
+  RunResult short_help = RunInspector(dir.path(), {"-h"});
   EXPECT_EQ(short_help.exit_status, 0);
   EXPECT_EQ(short_help.output, help.output);
 }
@@ -145,7 +140,7 @@ TEST_P(InspectorRefusal, OneLineOnStandardErrorAndNothingWritten) {
   for (const auto& [name, size] : GetParam().files) dir.Write(name, Zeros(size));
   DirectoryState before = StateOf(dir.path());
 
-  RunResult run = Inspect(dir, GetParam().arguments);
+  RunResult run = RunInspector(dir.path(), GetParam().arguments);
 
   EXPECT_EQ(run.exit_status, GetParam().status) << run.errors;
   EXPECT_EQ(run.errors, GetParam().error + "\n");
@@ -159,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(, InspectorRefusal, testing::ValuesIn(kRefusals),
 TEST(InspectorFiles, DirectoryOfAnInputNameIsRefused) {
   ScratchDir dir;
   fs::create_directory(dir / "MsgCFG.Dat");
-  RunResult run = Inspect(dir, {"MsgCFG.Dat"});
+  RunResult run = RunInspector(dir.path(), {"MsgCFG.Dat"});
   EXPECT_EQ(run.exit_status, 66);
   EXPECT_EQ(run.errors, "revertor-inspect: MsgCFG.Dat: is a directory\n");
   EXPECT_EQ(run.output, "");
@@ -173,7 +168,8 @@ TEST(InspectorFiles, BadFilesAmongGoodOnesAreReportedAndTheRestListed) {
   dir.Write("Config.BBs", Zeros(9710));
   dir.Write("FileCFG.Dat", Zeros(46800));
 
-  RunResult run = Inspect(dir, {"EventCFG.Dat", "MsgCFG.Dat", "Config.BBs", "FileCFG.Dat"});
+  RunResult run =
+      RunInspector(dir.path(), {"EventCFG.Dat", "MsgCFG.Dat", "Config.BBs", "FileCFG.Dat"});
 
   EXPECT_EQ(run.exit_status, 66);
   EXPECT_EQ(run.errors,
@@ -199,7 +195,7 @@ TEST(InspectorFiles, KindIsToldBySizeWhenTheNameIsNoneOfTheFive) {
   fs::copy_file(kExpected / "Config.BBs", dir / "config.old");
   fs::copy_file(kExpected / "Config.BBs", dir / "CONFIG.BBS");
 
-  RunResult run = Inspect(dir, {"config.old", "CONFIG.BBS"});
+  RunResult run = RunInspector(dir.path(), {"config.old", "CONFIG.BBS"});
 
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_TRUE(
@@ -219,12 +215,12 @@ TEST(InspectorFiles, ReadOnlyFileIsListedAndUnreadableOneRefused) {
   ASSERT_EQ(chmod((dir / "Config.BBs").c_str(), 0444), 0);
   ASSERT_EQ(chmod((dir / "EventCFG.Dat").c_str(), 0000), 0);
 
-  RunResult listed = Inspect(dir, {"Config.BBs"}, kAsUnprivilegedUser);
+  RunResult listed = RunInspector(dir.path(), {"Config.BBs"}, UnderWrapper(kAsUnprivilegedUser));
   EXPECT_EQ(listed.exit_status, 0) << listed.errors;
   EXPECT_TRUE(listed.output.starts_with("Config.BBs: legacy configuration record"))
       << listed.output;
 
-  RunResult refused = Inspect(dir, {"EventCFG.Dat"}, kAsUnprivilegedUser);
+  RunResult refused = RunInspector(dir.path(), {"EventCFG.Dat"}, UnderWrapper(kAsUnprivilegedUser));
   EXPECT_EQ(refused.exit_status, 66);
   EXPECT_EQ(refused.errors, "revertor-inspect: EventCFG.Dat: Permission denied\n");
   EXPECT_EQ(refused.output, "");
@@ -251,7 +247,8 @@ class InspectorOutputFailure : public testing::TestWithParam<OutputFailure> {};
 TEST_P(InspectorOutputFailure, ThatCannotBeWrittenEndsWith74) {
   ScratchDir dir;
   fs::copy_file(kExpected / "Config.BBs", dir / "Config.BBs");
-  RunResult run = Inspect(dir, GetParam().arguments, {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"});
+  RunResult run = RunInspector(dir.path(), GetParam().arguments,
+                               UnderWrapper({"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"}));
   EXPECT_EQ(run.exit_status, 74);
   EXPECT_EQ(run.errors, "revertor-inspect: standard output: No space left on device\n");
 }

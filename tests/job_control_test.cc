@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "harness/pty_screen.h"
+#include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
-#include "run_texts.h"
 
 namespace {
 

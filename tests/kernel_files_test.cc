@@ -22,8 +22,8 @@
 #include "harness/directory_state.h"
 #include "harness/failure_transcript.h"
 #include "harness/run_revertor.h"
+#include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
-#include "run_texts.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kBoardAccount = 65534;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+using fixture::Bytes;
 
 std::string TextOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -11,8 +11,8 @@
 
 #include "harness/directory_state.h"
 #include "harness/pty_screen.h"
+#include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
-#include "run_texts.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "harness/failure_transcript.h"
 #include "harness/legacy_expectation.h"
 #include "harness/run_revertor.h"
+#include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
 #include "harness/trial_board.h"
-#include "run_texts.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void WriteSmallBoard(const fs::path& directory) {
 // The path is measured as C:\UP\ (6) before its backslash goes: four spaces.
 const std::string kSmallList = "C:\\UP    7   Uploads\r\n";
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+using fixture::Bytes;
 
 void ExpectNewConfig(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -22,8 +22,8 @@
 #include "harness/failure_transcript.h"
 #include "harness/legacy_expectation.h"
 #include "harness/run_revertor.h"
+#include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
-#include "run_texts.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr uid_t kBoardAccount = 65534;
 
 const std::string kOneAreaList = "C:\\UP    7   Uploads\r\n";
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+using fixture::Bytes;
 
 std::vector<std::uint8_t> ContentOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -41,9 +41,9 @@
 #include "harness/directory_state.h"
 #include "harness/failure_transcript.h"
 #include "harness/run_revertor.h"
+#include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
 #include "harness/trial_board.h"
-#include "run_texts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "harness/pty_screen.h"
-#include "run_texts.h"
+#include "harness/run_texts.h"
 
 namespace {
 

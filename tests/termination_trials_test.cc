@@ -18,9 +18,9 @@
 
 #include "harness/pty_screen.h"
 #include "harness/run_revertor.h"
+#include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
 #include "harness/trial_board.h"
-#include "run_texts.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "convert/table_store.h"
 #include "convert/work_buffers.h"
 #include "runtime/record_reader.h"
 #include "runtime/write_at.h"
@@ -16,6 +17,9 @@ namespace E = LegacyEventEntry;
 // The legacy layout has no status 2; such an event is written as status 0.
 constexpr std::uint8_t kDroppedStatus = 2;
 
+static_assert(DestinationsFit(R::kFields, E::kFields,
+                              {TableRule::kStatus, TableRule::kTimeText, TableRule::kDateText}));
+
 }  // namespace
 
 CountedText EventDateText(std::int32_t day_number) {
@@ -28,15 +32,26 @@ CountedText EventStartTimeText(std::int32_t time) {
 
 void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,
                      std::span<std::uint8_t, kEventEntrySize> entry) {
-  std::uint8_t status = GetByte(record, R::Status);
-  PutByte(entry, E::Status, status == kDroppedStatus ? 0 : status);
-  StoreText(entry, E::StartTimeText, E::StartTimeCapacity,
-            EventStartTimeText(GetLong(record, R::StartTime)));
-  PutByte(entry, E::EventByte1, GetByte(record, R::EventByte1));
-  PutByte(entry, E::EventByte2, GetByte(record, R::EventByte2));
-  PutByte(entry, E::EventByte3, GetByte(record, R::EventByte3));
-  StoreText(entry, E::EventDateText, E::EventDateCapacity,
-            EventDateText(GetLong(record, R::EventDate)));
+  for (const RecordField& field : R::kFields) {
+    const EntryField& to = EntryFieldFor(field, E::kFields);
+    switch (field.rule) {
+      case TableRule::kStatus: {
+        std::uint8_t status = GetByte(record, field.offset);
+        PutByte(entry, to.offset, status == kDroppedStatus ? 0 : status);
+        break;
+      }
+      case TableRule::kTimeText:
+        StoreText(entry, to.offset, TextCapacity(to),
+                  EventStartTimeText(GetLong(record, field.offset)));
+        break;
+      case TableRule::kDateText:
+        StoreText(entry, to.offset, TextCapacity(to), EventDateText(GetLong(record, field.offset)));
+        break;
+      default:
+        StoreSharedRule(field, E::kFields, record, entry);
+        break;
+    }
+  }
 }
 
 void StoreEvent(std::size_t number, std::span<const std::uint8_t, EventRecord::Size> record) {

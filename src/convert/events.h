@@ -15,9 +15,6 @@
 // missing from the file is day 0, "01/01/00".
 inline constexpr char EventDatePicture[] = "mm/dd/yy";
 
-// The board's event file.
-inline constexpr char kEventFile[] = "EventCFG.Dat";
-
 // Reads EventCFG.Dat record by record, each into a buffer of its own obtained for it
 // and released after it, and writes entries 1 to 30. Shows "Reading : EventCFG.Dat".
 void ConvertEvents();
@@ -28,8 +25,9 @@ CountedText EventDateText(std::int32_t day_number);
 // The text of an event's start time, `time` as "hh:mm".
 CountedText EventStartTimeText(std::int32_t time);
 
-// Fills one legacy entry from one record: the status (2 written as 0), the start
-// time as "hh:mm", the three event bytes and the date text.
+// Fills one legacy entry from one record, field by field of the record's table: the
+// status (2 written as 0), the start time as "hh:mm", the three event bytes and the
+// date text.
 void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,
                      std::span<std::uint8_t, kEventEntrySize> entry);
 

@@ -35,34 +35,22 @@ std::span<const std::uint8_t, R::Size> RecordBytes(std::size_t index) {
   return std::span<const std::uint8_t, R::Size>(FileAreaRecords[index], R::Size);
 }
 
-// Name and Path, each cut to its field's 66 characters.
-CountedText NameOf(std::size_t index) {
-  return ReadText(RecordBytes(index), R::Name, R::TextCapacity);
-}
-CountedText PathOf(std::size_t index) {
-  return ReadText(RecordBytes(index), R::Path, R::TextCapacity);
-}
-
-CountedText NumberOf(std::size_t index) {
-  return NumberText(GetWord(RecordBytes(index), R::ListedNumber));
-}
-
 void Measure(std::size_t index) {
-  std::int16_t path_length = PathOf(index).length;
-  if (path_length > LongestPath) LongestPath = path_length;
-  std::int16_t digits = NumberOf(index).length;
-  if (digits > WidestNumber) WidestNumber = digits;
+  FileAreaColumns columns = ColumnsOf(RecordBytes(index));
+  if (columns.path.length > LongestPath) LongestPath = columns.path.length;
+  if (columns.number.length > WidestNumber) WidestNumber = columns.number.length;
 }
 
 void WriteLine(DosFile& list, std::size_t index) {
-  if (!IsListedFileArea(RecordBytes(index))) return;
-  CountedText name = NameOf(index);
+  FileAreaColumns columns = ColumnsOf(RecordBytes(index));
+  if (!columns.listed) return;
+  CountedText& name = columns.name;
   for (std::size_t j = 0; j < name.length; ++j)
     if (name.chars[j] == ' ') name.chars[j] = '_';
   // A drive root such as C:\ keeps its backslash; at most one is taken off.
-  CountedText path = PathOf(index);
+  CountedText& path = columns.path;
   if (path.length >= kShortestTrimmedPath && path.chars[path.length - 1] == '\\') --path.length;
-  CountedText number = NumberOf(index);
+  const CountedText& number = columns.number;
   auto path_filler = static_cast<std::uint8_t>(LongestPath - path.length + kColumnGap);
   auto number_filler = static_cast<std::uint8_t>(WidestNumber - number.length);
 
@@ -83,6 +71,12 @@ void WriteLine(DosFile& list, std::size_t index) {
 
 bool IsListedFileArea(std::span<const std::uint8_t, FileAreaRecord::Size> record) {
   return ReadText(record, R::Name, R::TextCapacity).length >= kShortestListedName;
+}
+
+// Name and Path, each cut to its field's 66 characters.
+FileAreaColumns ColumnsOf(std::span<const std::uint8_t, FileAreaRecord::Size> record) {
+  return {IsListedFileArea(record), ReadText(record, R::Path, R::TextCapacity),
+          NumberText(GetWord(record, R::ListedNumber)), ReadText(record, R::Name, R::TextCapacity)};
 }
 
 void MeasureFileAreas() {

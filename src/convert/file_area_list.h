@@ -19,10 +19,7 @@
 
 #include "convert/input_records.h"
 #include "platform/dos_file.h"
-
-// The board's file area file, and the control file listed from it.
-inline constexpr char kFileAreaFile[] = "FileCFG.Dat";
-inline constexpr char kControlFile[] = "Varnolek.Ctl";
+#include "support/counted_text.h"
 
 // Reads all 200 records into buffers held at once (pass 1, measuring), then writes
 // the list (pass 2). Shows "Reading : FileCFG.Dat", then "Writting : Varnolek.Ctl".
@@ -45,6 +42,17 @@ void MeasureFileAreas();
 
 // Whether `record` gets a line in the list: its name has at least 3 characters.
 bool IsListedFileArea(std::span<const std::uint8_t, FileAreaRecord::Size> record);
+
+// What the list takes from one record: whether it is listed, and its path, number
+// and name as they are measured, before a trailing backslash is taken off the path
+// and the name's spaces become underscores.
+struct FileAreaColumns {
+  bool listed;
+  CountedText path;
+  CountedText number;
+  CountedText name;
+};
+FileAreaColumns ColumnsOf(std::span<const std::uint8_t, FileAreaRecord::Size> record);
 
 // Pass 2: the line of every held record that is listed, in record order, written to
 // `list` piece by piece, each write checked.

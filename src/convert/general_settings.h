@@ -17,8 +17,7 @@
 #include <string>
 #include <string_view>
 
-// The board's general settings file.
-inline constexpr char kGeneralSettingsFile[] = "TarvaCFG.Dat";
+#include "convert/board_files.h"
 
 // Reads TarvaCFG.Dat into the run's GeneralRecord buffer in one request and stores
 // the general block from it. Shows "Reading : TarvaCFG.Dat".

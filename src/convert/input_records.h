@@ -69,41 +69,16 @@
 //
 // Nothing at or after offset 1566 is read.
 //
-// MessageAreaRecord: MsgCFG.Dat holds 200 of them, 148 bytes each, one after the
-// other. Bytes 45 .. 111 and 136 .. 147 are never read.
-//
-//   OFFSET  SIZE  NAME       DESCRIPTION
-//   0         41  Name       text, at most 40 characters
-//   41         1  AreaByte1  byte
-//   42         1  AreaByte2  byte
-//   43         1  AreaByte3  byte
-//   44         1  AreaByte4  byte
-//   112       24  Groups     four AreaGroup at 112, 118, 124 and 130; the third
-//                            has no place in the legacy entry
-//
-// EventRecord: EventCFG.Dat holds 30 of them, 19 bytes each. Bytes 12 .. 18 are
-// never read.
-//
-//   OFFSET  SIZE  NAME        DESCRIPTION
-//   0          1  Status      byte; 2 is written as 0 in the legacy entry
-//   1          4  StartTime   time of day (long seconds after midnight, -1 none)
-//   5          1  EventByte1  byte
-//   6          1  EventByte2  byte
-//   7          1  EventByte3  byte
-//   8          4  EventDate   day number (long days from 1 January 1600, -1 none)
-//
-// FileAreaRecord: FileCFG.Dat holds 200 of them, 234 bytes each. Only these fields
-// are read.
-//
-//   OFFSET  SIZE  NAME          DESCRIPTION
-//   0         67  Name          text, capacity 66
-//   67        67  Path          text, capacity 66: the area's directory path
-//   204        2  ListedNumber  word
+// MessageAreaRecord (MsgCFG.Dat holds 200 of them, 148 bytes each), EventRecord
+// (EventCFG.Dat, 30 of 19 bytes) and FileAreaRecord (FileCFG.Dat, 200 of 234
+// bytes): their field tables are below, each covering its record byte for byte.
 #pragma once
 
 #include <cstddef>
 
+#include "convert/board_files.h"
 #include "convert/legacy_layout.h"
+#include "convert/table_fields.h"
 
 // The general record as the run reads it, and the end of what it takes from it:
 // nothing at or after kGeneralRecordBytesRead.
@@ -111,49 +86,81 @@ inline constexpr std::size_t kGeneralRecordSize = 2084;
 inline constexpr std::size_t kGeneralRecordBytesRead = 1566;
 static_assert(kGeneralRecordSize == 0x824 && kGeneralRecordBytesRead <= kGeneralRecordSize);
 
+// The fields of a message area record. The legacy entry has no place for the third
+// group.
 namespace MessageAreaRecord {
 inline constexpr std::size_t Size = 148;
 inline constexpr std::size_t Count = 200;
-inline constexpr std::size_t Name = 0;
-inline constexpr std::size_t NameCapacity = 40;
-inline constexpr std::size_t AreaByte1 = 41;
-inline constexpr std::size_t AreaByte2 = 42;
-inline constexpr std::size_t AreaByte3 = 43;
-inline constexpr std::size_t AreaByte4 = 44;
-inline constexpr std::size_t Groups = 112;
-inline constexpr std::size_t GroupCount = 4;
+using K = TableFieldKind;
+using enum TableRule;
+// clang-format off
+inline constexpr RecordField kFields[] = {
+//   OFFSET  SIZE  KIND         NAME         RULE      TO
+    {0,      41,   K::kText,    "Name",      kCutText, "Name"},
+    {41,     1,    K::kByte,    "AreaByte1", kCopy,    "AreaByte1"},
+    {42,     1,    K::kByte,    "AreaByte2", kCopy,    "AreaByte2"},
+    {43,     1,    K::kByte,    "AreaByte3", kCopy,    "AreaByte3"},
+    {44,     1,    K::kByte,    "AreaByte4", kCopy,    "AreaByte4"},
+    {45,     67,   K::kUnread,  "",          kNotRead, ""},
+    {112,    6,    K::kGroup,   "Groups[1]", kCopy,    "Groups[1]"},
+    {118,    6,    K::kGroup,   "Groups[2]", kCopy,    "Groups[2]"},
+    {124,    6,    K::kGroup,   "Groups[3]", kNotRead, ""},
+    {130,    6,    K::kGroup,   "Groups[4]", kCopy,    "Groups[3]"},
+    {136,    12,   K::kUnread,  "",          kNotRead, ""},
+};
+// clang-format on
 }  // namespace MessageAreaRecord
 
-static_assert(MessageAreaRecord::Name + 1 + MessageAreaRecord::NameCapacity ==
-              MessageAreaRecord::AreaByte1);
-static_assert(MessageAreaRecord::Groups + MessageAreaRecord::GroupCount * AreaGroup::Size == 136);
+static_assert(FieldsTile(MessageAreaRecord::kFields, MessageAreaRecord::Size));
 static_assert(MessageAreaRecord::Count == kMessageAreaEntryCount);
 
+// The fields of an event record.
 namespace EventRecord {
 inline constexpr std::size_t Size = 19;
 inline constexpr std::size_t Count = 30;
-inline constexpr std::size_t Status = 0;
-inline constexpr std::size_t StartTime = 1;
-inline constexpr std::size_t EventByte1 = 5;
-inline constexpr std::size_t EventByte2 = 6;
-inline constexpr std::size_t EventByte3 = 7;
-inline constexpr std::size_t EventDate = 8;
+using K = TableFieldKind;
+using enum TableRule;
+// clang-format off
+inline constexpr RecordField kFields[] = {
+//   OFFSET  SIZE  KIND           NAME          RULE       TO
+    {0,      1,    K::kByte,      "Status",     kStatus,   "Status"},
+    {1,      4,    K::kTimeOfDay, "StartTime",  kTimeText, "StartTimeText"},
+    {5,      1,    K::kByte,      "EventByte1", kCopy,     "EventByte1"},
+    {6,      1,    K::kByte,      "EventByte2", kCopy,     "EventByte2"},
+    {7,      1,    K::kByte,      "EventByte3", kCopy,     "EventByte3"},
+    {8,      4,    K::kDayNumber, "EventDate",  kDateText, "EventDateText"},
+    {12,     7,    K::kUnread,    "",           kNotRead,  ""},
+};
+// clang-format on
 }  // namespace EventRecord
 
-static_assert(EventRecord::EventDate + 4 == 12 && EventRecord::Size == kEventEntrySize);
-static_assert(EventRecord::Count == kEventEntryCount);
+static_assert(FieldsTile(EventRecord::kFields, EventRecord::Size));
+static_assert(EventRecord::Size == kEventEntrySize && EventRecord::Count == kEventEntryCount);
 
+// The fields of a file area record: the three that the file area list reads.
 namespace FileAreaRecord {
 inline constexpr std::size_t Size = 234;
 inline constexpr std::size_t Count = 200;
-inline constexpr std::size_t Name = 0;
-inline constexpr std::size_t Path = 67;
-inline constexpr std::size_t TextCapacity = 66;  // of Name and of Path
-inline constexpr std::size_t ListedNumber = 204;
+using K = TableFieldKind;
+using enum TableRule;
+// clang-format off
+inline constexpr RecordField kFields[] = {
+//   OFFSET  SIZE  KIND        NAME            RULE      TO
+    {0,      67,   K::kText,   "Name",         kListed,  kControlFile},
+    {67,     67,   K::kText,   "Path",         kListed,  kControlFile},  // the area's directory
+    {134,    70,   K::kUnread, "",             kNotRead, ""},
+    {204,    2,    K::kWord,   "ListedNumber", kListed,  kControlFile},
+    {206,    28,   K::kUnread, "",             kNotRead, ""},
+};
+// clang-format on
+inline constexpr std::size_t Name = FieldNamed(kFields, "Name").offset;
+inline constexpr std::size_t Path = FieldNamed(kFields, "Path").offset;
+inline constexpr std::size_t ListedNumber = FieldNamed(kFields, "ListedNumber").offset;
+// Of Name and of Path.
+inline constexpr std::size_t TextCapacity = ::TextCapacity(FieldNamed(kFields, "Name"));
 }  // namespace FileAreaRecord
 
-static_assert(FileAreaRecord::Name + 1 + FileAreaRecord::TextCapacity == FileAreaRecord::Path);
-static_assert(FileAreaRecord::Path + 1 + FileAreaRecord::TextCapacity <=
-              FileAreaRecord::ListedNumber);
-static_assert(FileAreaRecord::ListedNumber + 2 <= FileAreaRecord::Size);
+static_assert(FieldsTile(FileAreaRecord::kFields, FileAreaRecord::Size));
+static_assert(FileAreaRecord::TextCapacity ==
+              ::TextCapacity(FieldNamed(FileAreaRecord::kFields, "Path")));
 static_assert(FileAreaRecord::Count * FileAreaRecord::Size == 46800);

@@ -1,5 +1,6 @@
 #include "convert/legacy_config.h"
 
+#include "convert/board_files.h"
 #include "convert/work_buffers.h"
 #include "platform/dos_file.h"
 #include "runtime/failure_rule.h"
@@ -7,10 +8,11 @@
 
 void WriteLegacyConfig() {
   // "Writting" is the status line's own spelling, kept on purpose: do not correct it.
-  WriteAt(2, 24, TextOf("Writting : Config.Bbs"));
+  WriteAt(2, 24, Joined({"Writting : ", kLegacyConfigFile}));
   DosFile file;
-  // The status line spells the name "Config.Bbs"; the file system is given this one.
-  CheckIo(DosCreate(file, "Config.BBs"));
+  // The status line spells the name as the board does; the file system is given
+  // the run's own spelling.
+  CheckIo(DosCreate(file, kLegacyConfigOnDisk));
   CheckIo(DosWrite(file, LegacyConfigBytes()));
   CheckIo(DosClose(file));
 }

@@ -85,25 +85,9 @@
 //   1338    0x53A     2  Word1338        word
 //   1340    0x53C     1  Byte1340        byte, always 0
 //
-// LegacyEventEntry, 19 bytes; entry n at 1341 + 19 (n - 1):
-//
-//   OFFSET  SIZE  NAME           DESCRIPTION
-//   0          1  Status         byte
-//   1          6  StartTimeText  text, capacity 5: the start time as "hh:mm"
-//   7          1  EventByte1     byte
-//   8          1  EventByte2     byte
-//   9          1  EventByte3     byte
-//   10         9  EventDateText  text, capacity 8: the event's date as "mm/dd/yy"
-//
-// LegacyMessageAreaEntry, 39 bytes; entry n at 1911 + 39 (n - 1):
-//
-//   OFFSET  SIZE  NAME       DESCRIPTION
-//   0         17  Name       text, capacity 16
-//   17         1  AreaByte1  byte
-//   18         1  AreaByte2  byte
-//   19         1  AreaByte3  byte
-//   20         1  AreaByte4  byte
-//   21        18  Groups     three AreaGroup at 21, 27 and 33
+// LegacyEventEntry, 19 bytes, entry n at 1341 + 19 (n - 1), and
+// LegacyMessageAreaEntry, 39 bytes, entry n at 1911 + 39 (n - 1): their field
+// tables are below.
 //
 // AreaGroup, 6 bytes, of the same form in the message area record and its entry:
 //
@@ -113,6 +97,8 @@
 #pragma once
 
 #include <cstddef>
+
+#include "convert/table_fields.h"
 
 inline constexpr std::size_t kLegacyRecordSize = 9711;
 inline constexpr std::size_t kGeneralBlockOffset = 0;
@@ -134,36 +120,6 @@ static_assert(kLegacyRecordSize == 0x25EF);
 // general block and the start time of each event.
 inline constexpr char kLegacyTimePicture[] = "hh:mm";
 
-// Offsets within one entry of the event table.
-namespace LegacyEventEntry {
-inline constexpr std::size_t Status = 0;
-inline constexpr std::size_t StartTimeText = 1;
-inline constexpr std::size_t StartTimeCapacity = 5;
-inline constexpr std::size_t EventByte1 = 7;
-inline constexpr std::size_t EventByte2 = 8;
-inline constexpr std::size_t EventByte3 = 9;
-inline constexpr std::size_t EventDateText = 10;
-inline constexpr std::size_t EventDateCapacity = 8;
-}  // namespace LegacyEventEntry
-
-static_assert(LegacyEventEntry::StartTimeText + 1 + LegacyEventEntry::StartTimeCapacity ==
-              LegacyEventEntry::EventByte1);
-static_assert(LegacyEventEntry::StartTimeCapacity == sizeof kLegacyTimePicture - 1);
-static_assert(LegacyEventEntry::EventDateText + 1 + LegacyEventEntry::EventDateCapacity ==
-              kEventEntrySize);
-
-// Offsets within one entry of the message area table.
-namespace LegacyMessageAreaEntry {
-inline constexpr std::size_t Name = 0;
-inline constexpr std::size_t NameCapacity = 16;
-inline constexpr std::size_t AreaByte1 = 17;
-inline constexpr std::size_t AreaByte2 = 18;
-inline constexpr std::size_t AreaByte3 = 19;
-inline constexpr std::size_t AreaByte4 = 20;
-inline constexpr std::size_t Groups = 21;
-inline constexpr std::size_t GroupCount = 3;
-}  // namespace LegacyMessageAreaEntry
-
 namespace AreaGroup {
 inline constexpr std::size_t GroupWord = 0;
 inline constexpr std::size_t GroupBytes = 2;
@@ -171,11 +127,52 @@ inline constexpr std::size_t GroupByteCount = 4;
 inline constexpr std::size_t Size = 6;
 }  // namespace AreaGroup
 
-static_assert(LegacyMessageAreaEntry::Name + 1 + LegacyMessageAreaEntry::NameCapacity ==
-              LegacyMessageAreaEntry::AreaByte1);
-static_assert(LegacyMessageAreaEntry::Groups +
-                  LegacyMessageAreaEntry::GroupCount * AreaGroup::Size ==
-              kMessageAreaEntrySize);
+// The fields of one entry of the event table.
+namespace LegacyEventEntry {
+using K = TableFieldKind;
+// clang-format off
+inline constexpr EntryField kFields[] = {
+//   OFFSET  SIZE  KIND      NAME
+    {0,      1,    K::kByte, "Status"},
+    {1,      6,    K::kText, "StartTimeText"},  // the start time as "hh:mm"
+    {7,      1,    K::kByte, "EventByte1"},
+    {8,      1,    K::kByte, "EventByte2"},
+    {9,      1,    K::kByte, "EventByte3"},
+    {10,     9,    K::kText, "EventDateText"},  // the event's date as "mm/dd/yy"
+};
+// clang-format on
+inline constexpr std::size_t StartTimeText = FieldNamed(kFields, "StartTimeText").offset;
+inline constexpr std::size_t StartTimeCapacity = TextCapacity(FieldNamed(kFields, "StartTimeText"));
+inline constexpr std::size_t EventDateText = FieldNamed(kFields, "EventDateText").offset;
+inline constexpr std::size_t EventDateCapacity = TextCapacity(FieldNamed(kFields, "EventDateText"));
+}  // namespace LegacyEventEntry
+
+static_assert(FieldsTile(LegacyEventEntry::kFields, kEventEntrySize));
+static_assert(LegacyEventEntry::StartTimeCapacity == sizeof kLegacyTimePicture - 1);
+
+// The fields of one entry of the message area table: the record's groups 1, 2 and 4
+// become its three.
+namespace LegacyMessageAreaEntry {
+using K = TableFieldKind;
+// clang-format off
+inline constexpr EntryField kFields[] = {
+//   OFFSET  SIZE  KIND       NAME
+    {0,      17,   K::kText,  "Name"},
+    {17,     1,    K::kByte,  "AreaByte1"},
+    {18,     1,    K::kByte,  "AreaByte2"},
+    {19,     1,    K::kByte,  "AreaByte3"},
+    {20,     1,    K::kByte,  "AreaByte4"},
+    {21,     6,    K::kGroup, "Groups[1]"},
+    {27,     6,    K::kGroup, "Groups[2]"},
+    {33,     6,    K::kGroup, "Groups[3]"},
+};
+// clang-format on
+inline constexpr std::size_t Name = FieldNamed(kFields, "Name").offset;
+inline constexpr std::size_t NameCapacity = TextCapacity(FieldNamed(kFields, "Name"));
+}  // namespace LegacyMessageAreaEntry
+
+static_assert(FieldsTile(LegacyMessageAreaEntry::kFields, kMessageAreaEntrySize));
+static_assert(FieldNamed(LegacyMessageAreaEntry::kFields, "Groups[1]").size == AreaGroup::Size);
 
 // Where entry `number` (from 1) of each table begins in LegacyConfig.
 constexpr std::size_t EventEntryOffset(std::size_t number) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "convert/table_store.h"
 #include "convert/work_buffers.h"
 #include "runtime/record_reader.h"
 #include "runtime/write_at.h"
@@ -13,20 +14,13 @@ namespace {
 namespace R = MessageAreaRecord;
 namespace E = LegacyMessageAreaEntry;
 
+static_assert(DestinationsFit(R::kFields, E::kFields, {}));
+
 }  // namespace
 
 void StoreMessageAreaEntry(std::span<const std::uint8_t, MessageAreaRecord::Size> record,
                            std::span<std::uint8_t, kMessageAreaEntrySize> entry) {
-  StoreText(entry, E::Name, E::NameCapacity, record, R::Name);
-  for (const MessageAreaCopy& c : kMessageAreaBytes)
-    PutByte(entry, c.entry, GetByte(record, c.source));
-  for (const MessageAreaCopy& group : kMessageAreaGroups) {
-    PutWord(entry, group.entry + AreaGroup::GroupWord,
-            GetWord(record, group.source + AreaGroup::GroupWord));
-    for (std::size_t j = 0; j < AreaGroup::GroupByteCount; ++j)
-      PutByte(entry, group.entry + AreaGroup::GroupBytes + j,
-              GetByte(record, group.source + AreaGroup::GroupBytes + j));
-  }
+  for (const RecordField& field : R::kFields) StoreSharedRule(field, E::kFields, record, entry);
 }
 
 void StoreMessageArea(std::size_t number,

@@ -8,40 +8,13 @@
 
 #include "convert/input_records.h"
 
-// A field of the message area record and the place in the legacy entry it is
-// copied to, both as offsets within their own record.
-struct MessageAreaCopy {
-  std::size_t source;
-  std::size_t entry;
-};
-
-// The four area bytes, one by one.
-inline constexpr MessageAreaCopy kMessageAreaBytes[] = {
-    {MessageAreaRecord::AreaByte1, LegacyMessageAreaEntry::AreaByte1},
-    {MessageAreaRecord::AreaByte2, LegacyMessageAreaEntry::AreaByte2},
-    {MessageAreaRecord::AreaByte3, LegacyMessageAreaEntry::AreaByte3},
-    {MessageAreaRecord::AreaByte4, LegacyMessageAreaEntry::AreaByte4},
-};
-
-// The legacy entry keeps the record's first, second and fourth groups; the third
-// has no place in it.
-inline constexpr MessageAreaCopy kMessageAreaGroups[LegacyMessageAreaEntry::GroupCount] = {
-    {MessageAreaRecord::Groups + 0 * AreaGroup::Size, LegacyMessageAreaEntry::Groups},
-    {MessageAreaRecord::Groups + 1 * AreaGroup::Size,
-     LegacyMessageAreaEntry::Groups + 1 * AreaGroup::Size},
-    {MessageAreaRecord::Groups + 3 * AreaGroup::Size,
-     LegacyMessageAreaEntry::Groups + 2 * AreaGroup::Size},
-};
-
-// The board's message area file.
-inline constexpr char kMessageAreaFile[] = "MsgCFG.Dat";
-
 // Reads MsgCFG.Dat record by record, each into a buffer of its own obtained for it
 // and released after it, and writes entries 1 to 200. Shows "Reading : MsgCFG.Dat".
 void ConvertMessageAreas();
 
-// Fills one legacy entry from one record: the name cut to 16 characters, the four
-// area bytes, and the record's groups 1, 2 and 4 (the third is dropped). Writes
+// Fills one legacy entry from one record, field by field of the record's table: the
+// name cut to 16 characters, the four area bytes, and the record's groups 1, 2 and
+// 4 (the third is dropped). Writes
 // nothing of the entry after the stored name characters up to its area bytes.
 void StoreMessageAreaEntry(std::span<const std::uint8_t, MessageAreaRecord::Size> record,
                            std::span<std::uint8_t, kMessageAreaEntrySize> entry);

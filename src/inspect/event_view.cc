@@ -7,29 +7,19 @@
 #include "convert/events.h"
 #include "convert/input_records.h"
 #include "convert/legacy_layout.h"
-#include "support/little_endian.h"
+#include "inspect/entry_fields.h"
 
 namespace {
 
 namespace E = LegacyEventEntry;
 namespace R = EventRecord;
 
-constexpr std::size_t kEventByteCount = 3;
-
 std::vector<Field> EntryFields(std::span<const std::uint8_t> entry, std::size_t at) {
-  return {{at + E::Status, "Status", ByteAt(entry, E::Status)},
-          {at + E::StartTimeText, "StartTimeText",
-           TextAt(entry, E::StartTimeText, E::StartTimeCapacity, TextLimit::kCapacity)},
-          {at + E::EventByte1, "EventByte1..3", ByteRunAt(entry, E::EventByte1, kEventByteCount)},
-          {at + E::EventDateText, "EventDateText",
-           TextAt(entry, E::EventDateText, E::EventDateCapacity, TextLimit::kCapacity)}};
+  return EntryFieldsOf(E::kFields, entry, at);
 }
 
 std::vector<Field> RecordFields(std::span<const std::uint8_t> record, std::size_t at) {
-  return {{at + R::Status, "Status", ByteAt(record, R::Status)},
-          {at + R::StartTime, "StartTime", TimeOfDayAt(record, R::StartTime)},
-          {at + R::EventByte1, "EventByte1..3", ByteRunAt(record, R::EventByte1, kEventByteCount)},
-          {at + R::EventDate, "EventDate", DayNumberAt(record, R::EventDate)}};
+  return ReadFieldsOf(R::kFields, E::kFields, record, at);
 }
 
 }  // namespace

@@ -5,16 +5,15 @@
 #include <vector>
 
 #include "convert/input_records.h"
-#include "support/little_endian.h"
+#include "inspect/entry_fields.h"
 
 namespace {
 
 namespace R = FileAreaRecord;
 
+// Name and Path go to Varnolek.Ctl whole, as far as their 66 characters.
 std::vector<Field> RecordFields(std::span<const std::uint8_t> record, std::size_t at) {
-  return {{at + R::Name, "Name", TextAt(record, R::Name, R::TextCapacity, TextLimit::kRead)},
-          {at + R::Path, "Path", TextAt(record, R::Path, R::TextCapacity, TextLimit::kRead)},
-          {at + R::ListedNumber, "ListedNumber", WordAt(record, R::ListedNumber)}};
+  return ReadFieldsOf(R::kFields, {}, record, at);
 }
 
 }  // namespace

@@ -1,11 +1,6 @@
 #include "inspect/inspect_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <span>
-#include <system_error>
 
 #include "convert/legacy_layout.h"
 #include "inspect/event_view.h"
@@ -14,8 +9,7 @@
 #include "inspect/json_text.h"
 #include "inspect/message_area_view.h"
 #include "inspect/name_text.h"
-
-namespace fs = std::filesystem;
+#include "platform/read_only_files.h"
 
 namespace {
 
@@ -77,34 +71,38 @@ std::string ListingOf(const FileRead& file) {
   return "";
 }
 
-}  // namespace
-
-FileRead ReadFile(const std::string& path) {
-  std::error_code error;
-  fs::file_status status = fs::status(path, error);
-  if (error) return Failed(kNoInput, path, error.message());
-  if (fs::is_directory(status)) return Failed(kNoInput, path, "is a directory");
-  if (!fs::is_regular_file(status)) return Failed(kNoInput, path, "is not a regular file");
-  std::uintmax_t size = fs::file_size(path, error);
-  if (error) return Failed(kNoInput, path, error.message());
+// The file already opened at `path`: its kind, then its bytes as the run reads them.
+FileRead ReadOpenedFile(const std::string& path, ReadOnlyFile& opened) {
+  if (opened.kind == EntryKind::kDirectory) return Failed(kNoInput, path, "is a directory");
+  if (opened.kind != EntryKind::kRegular) return Failed(kNoInput, path, "is not a regular file");
 
   std::string why;
-  const FileKindInfo* kind = KindOfFile(fs::path(path).filename().string(), size, why);
+  const FileKindInfo* kind = KindOfFile(LastPartOf(path), opened.size, why);
   if (kind == nullptr) return Failed(kDataError, path, why);
 
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) return Failed(kNoInput, path, std::strerror(errno));
   FileRead file;
   file.kind = kind;
-  file.size = size;
+  file.size = opened.size;
   // A zeroed buffer, read as far as the file goes, as the run reads its inputs.
   file.bytes.assign(kind->size, 0);
-  stream.read(reinterpret_cast<char*>(file.bytes.data()),
-              static_cast<std::streamsize>(file.bytes.size()));
-  if (stream.bad() ||
-      static_cast<std::uintmax_t>(stream.gcount()) != std::min<std::uintmax_t>(size, kind->size))
+  std::ptrdiff_t count = ReadFromStart(opened, file.bytes);
+  if (count < 0) return Failed(kNoInput, path, opened.why);
+  std::uintmax_t expected = opened.size < kind->size ? opened.size : kind->size;
+  if (static_cast<std::uintmax_t>(count) != expected)
     return Failed(kNoInput, path, "cannot be read whole");
-  if (size != kind->size) file.note = NoteOnSize(size, *kind);
+  if (opened.size != kind->size) file.note = NoteOnSize(opened.size, *kind);
+  return file;
+}
+
+}  // namespace
+
+// The kind is told from the file that was opened, not from its name before: a
+// FIFO put in its place in between is opened without waiting, and refused.
+FileRead ReadFile(const std::string& path) {
+  ReadOnlyFile opened = OpenReadOnly(path);
+  if (opened.handle == -1) return Failed(kNoInput, path, opened.why);
+  FileRead file = ReadOpenedFile(path, opened);
+  CloseReadOnly(opened);
   return file;
 }
 

@@ -6,46 +6,19 @@
 
 #include "convert/input_records.h"
 #include "convert/legacy_layout.h"
-#include "convert/message_areas.h"
-#include "support/little_endian.h"
+#include "inspect/entry_fields.h"
 
 namespace {
 
 namespace E = LegacyMessageAreaEntry;
 namespace R = MessageAreaRecord;
 
-// The area bytes lie one after the other in both layouts.
-constexpr std::size_t kAreaByteCount = std::size(kMessageAreaBytes);
-static_assert(kMessageAreaBytes[kAreaByteCount - 1].entry - kMessageAreaBytes[0].entry ==
-              kAreaByteCount - 1);
-static_assert(kMessageAreaBytes[kAreaByteCount - 1].source - kMessageAreaBytes[0].source ==
-              kAreaByteCount - 1);
-
-// "Groups[n]" for a group at `offset` of its record, numbered within that record.
-std::string GroupName(std::size_t offset, std::size_t groups) {
-  return "Groups[" + std::to_string((offset - groups) / AreaGroup::Size + 1) + "]";
-}
-
 std::vector<Field> EntryFields(std::span<const std::uint8_t> entry, std::size_t at) {
-  std::vector<Field> fields = {
-      {at + E::Name, "Name", TextAt(entry, E::Name, E::NameCapacity, TextLimit::kCapacity)},
-      {at + kMessageAreaBytes[0].entry, "AreaByte1..4",
-       ByteRunAt(entry, kMessageAreaBytes[0].entry, kAreaByteCount)}};
-  for (const MessageAreaCopy& group : kMessageAreaGroups)
-    fields.push_back(
-        {at + group.entry, GroupName(group.entry, E::Groups), GroupAt(entry, group.entry)});
-  return fields;
+  return EntryFieldsOf(E::kFields, entry, at);
 }
 
 std::vector<Field> RecordFields(std::span<const std::uint8_t> record, std::size_t at) {
-  std::vector<Field> fields = {
-      {at + R::Name, "Name", TextAt(record, R::Name, E::NameCapacity, TextLimit::kRead)},
-      {at + kMessageAreaBytes[0].source, "AreaByte1..4",
-       ByteRunAt(record, kMessageAreaBytes[0].source, kAreaByteCount)}};
-  for (const MessageAreaCopy& group : kMessageAreaGroups)
-    fields.push_back(
-        {at + group.source, GroupName(group.source, R::Groups), GroupAt(record, group.source)});
-  return fields;
+  return ReadFieldsOf(R::kFields, E::kFields, record, at);
 }
 
 }  // namespace

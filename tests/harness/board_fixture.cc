@@ -232,6 +232,8 @@ std::vector<std::uint8_t> FileOf(const std::vector<FileArea>& areas, std::size_t
   return Concatenated(areas, count, kFileAreaRecordSize);
 }
 
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),

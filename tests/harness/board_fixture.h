@@ -158,4 +158,7 @@ Board EveryFieldBoard();
 // Writes `bytes` to `path`, replacing what was there.
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
+// The bytes of `text`, one for each character.
+std::vector<std::uint8_t> Bytes(std::string_view text);
+
 }  // namespace fixture

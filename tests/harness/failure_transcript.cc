@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "run_texts.h"
+#include "harness/run_texts.h"
 
 void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::string>& texts) {
   EXPECT_EQ(run.exit_status, code) << run.output << run.errors;

@@ -1,6 +1,7 @@
 #include "harness/run_revertor.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,8 +9,10 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include "harness/child_environment.h"
+#include "harness/json_schema.h"
 
 namespace {
 
@@ -82,6 +85,21 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal_number = WTERMSIG(status);
   return result;
+}
+
+RunResult RunInspector(const std::filesystem::path& directory, std::vector<std::string> arguments,
+                       RunOptions options) {
+  options.arguments = std::move(arguments);
+  RunResult run = RunProgram(REVERTOR_INSPECT, directory, options);
+  // Every document the tests see is held to the schema the inspector ships.
+  EXPECT_EQ(JsonSchemaProblems(run.output, options.arguments), "");
+  return run;
+}
+
+RunOptions InLocale(const std::string& lang) {
+  RunOptions options;
+  options.environment = {lang, "LC_ALL=", "LC_CTYPE="};
+  return options;
 }
 
 std::vector<std::string> LinesOf(const std::string& output) {

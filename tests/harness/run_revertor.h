@@ -29,5 +29,14 @@ RunResult RunRevertor(const std::filesystem::path& directory, const RunOptions& 
 RunResult RunProgram(const std::filesystem::path& program, const std::filesystem::path& directory,
                      const RunOptions& options = {});
 
+// Runs the test build's revertor-inspect with `arguments` (in place of those of
+// `options`) in `directory`; a JSON document it writes must match its schema.
+RunResult RunInspector(const std::filesystem::path& directory, std::vector<std::string> arguments,
+                       RunOptions options = {});
+
+// Options whose environment sets LANG to `lang` ("LANG=C.UTF-8") and empties LC_ALL
+// and LC_CTYPE, so that LANG alone decides the character set.
+RunOptions InLocale(const std::string& lang);
+
 // The lines of the plain transcript, without their line ends.
 std::vector<std::string> LinesOf(const std::string& output);

@@ -25,7 +25,7 @@ std::vector<fixture::FileArea> FileAreas() {
   return areas;
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+using fixture::Bytes;
 
 std::vector<std::uint8_t> ContentOf(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

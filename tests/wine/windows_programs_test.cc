@@ -14,38 +14,14 @@
 #include "harness/directory_state.h"
 #include "harness/pty_screen.h"
 #include "harness/run_revertor.h"
+#include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
 #include "harness/trial_board.h"
-#include "run_texts.h"
+#include "wine/wine_run.h"
 
 namespace {
 
-const std::filesystem::path kWindowsRevertor = REVERTOR_WINDOWS_PROGRAMS "/revertor.exe";
-const std::filesystem::path kWindowsInspect = REVERTOR_WINDOWS_PROGRAMS "/revertor-inspect.exe";
 const std::filesystem::path kSampleBoard = REVERTOR_SAMPLE_DIR;
-
-// Wine quiet, installing nothing, in its own prefix in the build tree (made by the
-// tests' fixture before any of them runs).
-const std::vector<std::string> kWineEnvironment = {
-    "WINEPREFIX=" REVERTOR_WINE_PREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="};
-
-RunResult RunUnderWine(const std::filesystem::path& program, const std::filesystem::path& directory,
-                       std::vector<std::string> arguments = {}) {
-  RunOptions options;
-  options.wrapper = {"wine"};
-  options.environment = kWineEnvironment;
-  options.arguments = std::move(arguments);
-  return RunProgram(program, directory, options);
-}
-
-// What a directory holds, as far as both hosts can be asked to agree: each entry's
-// kind and bytes (modes and times belong to the host).
-std::map<std::string, std::string> ContentsOf(const std::filesystem::path& directory) {
-  std::map<std::string, std::string> contents;
-  for (const auto& [name, entry] : StateOf(directory))
-    contents[name] = entry.kind + ":" + entry.content;
-  return contents;
-}
 
 void CopySampleBoard(const ScratchDir& dir) {
   for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
@@ -153,8 +129,16 @@ TEST_P(WindowsBuild, EndsWritesAndReportsAsTheLinuxBuild) {
   EXPECT_EQ(windows_run.output, linux_run.output);
   EXPECT_EQ(ContentsOf(windows_dir.path()), ContentsOf(linux_dir.path()));
   EXPECT_EQ(UnexpectedChanges(before, StateOf(windows_dir.path()), c.written), "");
-  for (const std::string& product : c.written)
+  // A product that was there before is replaced by a new file, not rewritten in
+  // place: its old file is another one, which a reader that holds it still sees.
+  DirectoryState after = StateOf(windows_dir.path());
+  for (const std::string& product : c.written) {
     EXPECT_TRUE(windows_dir.Has(product)) << product << " was not written";
+    if (before.contains(product) && after.contains(product)) {
+      EXPECT_NE(after.at(product).inode, before.at(product).inode)
+          << product << " was rewritten in place";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsBuild, testing::ValuesIn(kBoardCases),
@@ -314,25 +298,88 @@ INSTANTIATE_TEST_SUITE_P(Breaks, WindowsBreak, testing::ValuesIn(kBreakCases),
 
 namespace {
 
-// A console window smaller than the layout gets the plain transcript, one line per
-// text, as on every host.
-TEST(WindowsScreen, AWindowSmallerThanTheLayoutGetsThePlainTranscript) {
+// A console window smaller than the layout in either of its sizes gets the plain
+// transcript, one line per text, as on every host.
+struct WindowSize {
+  const char* name;
+  int columns;
+  int rows;
+};
+
+class WindowsSmallWindow : public testing::TestWithParam<WindowSize> {};
+
+TEST_P(WindowsSmallWindow, GetsThePlainTranscript) {
+  const WindowSize& size = GetParam();
   ScratchDir dir;
   CopySampleBoard(dir);
   PtyOptions options = WineOnTerminal();
-  options.columns = 70;
-  options.rows = 20;
+  options.columns = size.columns;
+  options.rows = size.rows;
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0);
-  TerminalScreen screen(run.raw, 70, 20);
+  TerminalScreen screen(run.raw, size.columns, size.rows);
   const std::vector<std::string> lines = {kBannerText,         kCreditText,    kReadingGeneral,
                                           kReadingMessages,    kReadingEvents, kReadingFileAreas,
                                           kWritingControlFile, kWritingConfig};
   for (std::size_t at = 0; at < lines.size(); ++at)
-    EXPECT_EQ(screen.Row(static_cast<int>(at) + 1), RowWith(1, lines[at], 70));
+    EXPECT_EQ(screen.Row(static_cast<int>(at) + 1), RowWith(1, lines[at], size.columns));
 }
+
+const WindowSize kSmallWindows[] = {
+    {"NarrowerAndLower", 70, 20},
+    {"OneRowShort", 80, 24},
+    {"OneColumnShort", 79, 25},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowsSmallWindow, testing::ValuesIn(kSmallWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The console's modes (the keyboard's echo among them) and its colours, as the
+// next program on the console finds them: console_around_run reads them before
+// and after revertor.exe runs on the console, into a report in the board folder.
+struct ConsoleCase {
+  const char* name;
+  std::vector<std::string> inputs;
+  std::vector<PtyAction> actions;
+  int exit_status;
+};
+
+const ConsoleCase kConsoleCases[] = {
+    {"AfterAFinishedRun", {"TarvaCFG.Dat", "MsgCFG.Dat"}, {}, 0},
+    {"AfterCtrlC", {"TarvaCFG.Dat", "MsgCFG.Dat"}, {{kReadingGeneral, "\x03", 0, 0.1}}, 255},
+    {"AfterAnAbort", {}, {}, 0},
+};
+
+class WindowsConsoleGivenBack : public testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(WindowsConsoleGivenBack, ModesAndColoursAreAsBefore) {
+  const ConsoleCase& c = GetParam();
+  ScratchDir dir;
+  for (const std::string& input : c.inputs) dir.Write(input, "");
+  PtyOptions options;
+  options.command = {"wine", (kWindowsHelpers / "console_around_run.exe").string(),
+                     WindowsPathOf(dir / "console.txt"), WindowsPathOf(kWindowsRevertor)};
+  options.environment = kWineEnvironment;
+  options.actions = c.actions;
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, c.exit_status);
+  std::vector<std::uint8_t> bytes = dir.Read("console.txt");
+  std::vector<std::string> report = LinesOf(std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(report.size(), 3u) << std::string(bytes.begin(), bytes.end());
+  EXPECT_EQ(report[2], "status=" + std::to_string(c.exit_status));
+  ASSERT_TRUE(report[0].starts_with("before ")) << report[0];
+  ASSERT_TRUE(report[1].starts_with("after ")) << report[1];
+  EXPECT_EQ(report[1].substr(6), report[0].substr(7));
+  EXPECT_EQ(report[0].find("none:"), std::string::npos) << "no console: " << report[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WindowsConsoleGivenBack, testing::ValuesIn(kConsoleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,10 +3,27 @@
 //
 // A product replaces its old file only once it is complete: it is written to a
 // temporary file in the same folder, flushed with FlushFileBuffers, and then put in
-// place by ReplaceFileW, which keeps the old file's attributes and security, or by
-// MoveFileExW where there is no old file. A name with other hard links, or one that
-// is a link (a reparse point), and a folder where no temporary file can be made are
-// written in place instead.
+// place by ReplaceFileW, which keeps the old file's attributes and security. The old
+// file is given a backup name for the moment of the exchange, so that every failure
+// of ReplaceFileW leaves a known state: 1175 and 1176, nothing has changed; 1177, the
+// old file has the backup name and the new one still its temporary name. From there
+// either the new file takes the name or the old one gets its name back; when neither
+// can be done, both stay, under the names the README gives, and the run ends with an
+// error. The temporary file is never removed while the old file is away from its
+// name.
+//
+// Where there is no old file, and where the folder also holds the name in another
+// spelling (a folder that tells letter case apart), MoveFileExW renames the new file
+// over the name in one step instead: ReplaceFileW moves the old file away first and
+// then finds the name taken by the other spelling.
+//
+// A name that is a link (a symbolic link or a junction) stays a link: the file it
+// leads to is replaced, in that file's folder; a link that leads to no file is
+// refused with 5. A file with other hard links, and a folder where no temporary file
+// can be made, are written in place instead.
+//
+// The temporary file is opened so that it can be removed while it is open, so a run
+// that fails or is broken off halfway through a write leaves nothing behind.
 #include "platform/dos_file.h"
 
 #include <windows.h>
@@ -14,6 +31,7 @@
 #include <cstring>
 
 #include "platform/dos_names.h"
+#include "platform/windows/entry_spelling.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -28,6 +46,7 @@ struct TemporaryLock {
 };
 TemporaryLock temporary_lock;
 wchar_t pending_temporary[MAX_PATH + 64];
+HANDLE pending_handle = INVALID_HANDLE_VALUE;  // while the temporary file is open
 bool temporary_pending = false;
 
 class TemporaryLockHeld {
@@ -48,6 +67,10 @@ DosError LastError(DosOperation operation) {
   return DosErrorOf(static_cast<int>(GetLastError()), operation);
 }
 
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // The folder part of `path` with its separator, empty for the current folder.
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
@@ -58,6 +81,9 @@ std::string BaseOf(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// Where the old file stays during the exchange: the temporary file's name and ".old".
+std::wstring BackupOf(const std::wstring& temporary) { return temporary + L".old"; }
 
 // The full path of `path`, which ReplaceFileW needs; `path` itself if there is none.
 std::string FullPathOf(const std::string& path) {
@@ -71,10 +97,42 @@ std::string FullPathOf(const std::string& path) {
   return Utf8Of(full);
 }
 
-// Whether the existing file `path` is to be written in place: it has other hard
-// links, which a replacement would part from it, or it is a link of its own.
-bool WritesInPlace(const std::wstring& path, DWORD attributes) {
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+// The path the system gives the file that the existing entry `path` leads to,
+// following every link on the way; empty when it leads to no file.
+std::wstring FinalPathOf(const std::wstring& path) {
+  HANDLE handle =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  std::wstring final_path;
+  DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  DWORD size = GetFinalPathNameByHandleW(handle, nullptr, 0, flags);
+  if (size > 0) {
+    final_path.assign(size, L'\0');
+    DWORD count = GetFinalPathNameByHandleW(handle, final_path.data(), size, flags);
+    final_path.resize(count > 0 && count < size ? count : 0);
+  }
+  CloseHandle(handle);
+  return final_path;
+}
+
+// Whether the final path `final_path` ("\\?\C:\..." or "\\?\UNC\...") names the
+// full path `full`, letter case aside.
+bool NamesSameEntry(std::wstring_view final_path, std::wstring_view full) {
+  constexpr std::wstring_view kUnc = L"\\\\?\\UNC\\";
+  constexpr std::wstring_view kLocal = L"\\\\?\\";
+  std::wstring plain(final_path);
+  if (final_path.starts_with(kUnc))
+    plain = L"\\\\" + std::wstring(final_path.substr(kUnc.size()));
+  else if (final_path.starts_with(kLocal))
+    plain = std::wstring(final_path.substr(kLocal.size()));
+  return CompareStringOrdinal(plain.data(), static_cast<int>(plain.size()), full.data(),
+                              static_cast<int>(full.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Whether the existing file `path` has other hard links, which a replacement would
+// part from it, so that it is written in place.
+bool HasOtherLinks(const std::wstring& path) {
   HANDLE handle =
       CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -86,25 +144,33 @@ bool WritesInPlace(const std::wstring& path, DWORD attributes) {
 }
 
 // Creates the temporary file beside `target`, named after it and after this
-// process; INVALID_HANDLE_VALUE with the last error set when that is not possible.
+// process, with its backup name free as well; INVALID_HANDLE_VALUE with the last
+// error set when that is not possible. A name taken by anything (a file, a folder)
+// is passed over and the next one tried.
 HANDLE CreateTemporary(DosFile& file, const std::string& target) {
   std::string stem = DirectoryOf(target) + "." + BaseOf(target) + "." +
                      std::to_string(GetCurrentProcessId()) + ".";
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string path = stem + std::to_string(attempt);
     std::wstring wide = WideOf(path);
-    if (wide.size() >= sizeof pending_temporary / sizeof pending_temporary[0]) {
+    if (BackupOf(wide).size() >= sizeof pending_temporary / sizeof pending_temporary[0]) {
       SetLastError(ERROR_FILENAME_EXCED_RANGE);
       return INVALID_HANDLE_VALUE;
     }
     TemporaryLockHeld held;
-    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (Exists(BackupOf(wide))) continue;
+    HANDLE handle =
+        CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      DWORD failure = GetLastError();
+      if (failure == ERROR_FILE_EXISTS || failure == ERROR_ALREADY_EXISTS) continue;
+      if (failure == ERROR_ACCESS_DENIED && Exists(wide)) continue;
+      SetLastError(failure);
       return INVALID_HANDLE_VALUE;
     }
     std::memcpy(pending_temporary, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    pending_handle = handle;
     temporary_pending = true;
     file.temporary_path = path;
     return handle;
@@ -113,29 +179,81 @@ HANDLE CreateTemporary(DosFile& file, const std::string& target) {
   return INVALID_HANDLE_VALUE;
 }
 
+// Closes the temporary file's handle, which the lock's holder may then rename.
+bool CloseTemporary(DosFile& file) {
+  TemporaryLockHeld held;
+  pending_handle = INVALID_HANDLE_VALUE;
+  return CloseHandle(HandleOf(file));
+}
+
+// Forgets the temporary file: it is gone, or it has to stay.
+void ForgetTemporary(DosFile& file) {
+  temporary_pending = false;
+  file.temporary_path.clear();
+}
+
 void RemoveTemporary(DosFile& file) {
   if (file.temporary_path.empty()) return;
   TemporaryLockHeld held;
   DeleteFileW(WideOf(file.temporary_path).c_str());
-  temporary_pending = false;
-  file.temporary_path.clear();
+  ForgetTemporary(file);
+}
+
+// Renames `from` to `to`; with `over`, over an existing `to` in one step.
+bool Rename(const std::wstring& from, const std::wstring& to, bool over) {
+  DWORD flags = MOVEFILE_WRITE_THROUGH | (over ? MOVEFILE_REPLACE_EXISTING : 0);
+  return MoveFileExW(from.c_str(), to.c_str(), flags);
+}
+
+// The old file is under the backup name and the new one under its temporary name:
+// the new one takes the name, or else the old one gets it back. Neither renaming
+// replaces anything, so another spelling of the name is never taken over.
+DosError SettleExchange(const std::wstring& target, const std::wstring& temporary,
+                        const std::wstring& backup, DosError failure) {
+  if (Rename(temporary, target, false))
+    return DeleteFileW(backup.c_str()) ? kDosOk : LastError(DosOperation::kClose);
+  DosError error = LastError(DosOperation::kClose);
+  if (Rename(backup, target, false)) {
+    DeleteFileW(temporary.c_str());
+    return failure;
+  }
+  // Both files stay, each one complete, under the names the README gives.
+  return error;
 }
 
 // Puts the finished temporary file in place of the target.
 DosError PutInPlace(DosFile& file) {
   std::wstring target = WideOf(file.target_path);
   std::wstring temporary = WideOf(file.temporary_path);
+  std::wstring backup = BackupOf(temporary);
   TemporaryLockHeld held;
-  bool replaced = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-  // No old file (any more): the temporary one simply takes the name.
-  if (!replaced && GetLastError() == ERROR_FILE_NOT_FOUND)
-    replaced = MoveFileExW(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  DosError error = replaced ? kDosOk : LastError(DosOperation::kClose);
-  if (!replaced) DeleteFileW(temporary.c_str());
-  temporary_pending = false;
-  file.temporary_path.clear();
+  DosError error = kDosOk;
+  if (SpellingOf(file.target_path).other_spellings) {
+    if (!Rename(temporary, target, true)) {
+      error = LastError(DosOperation::kClose);
+      DeleteFileW(temporary.c_str());
+    }
+  } else if (ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
+                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    if (!DeleteFileW(backup.c_str())) error = LastError(DosOperation::kClose);
+  } else {
+    DWORD failure = GetLastError();
+    error = DosErrorOf(static_cast<int>(failure), DosOperation::kClose);
+    if (failure == ERROR_FILE_NOT_FOUND && !Exists(target) && !Exists(backup)) {
+      // No old file (any more): the temporary one simply takes the name.
+      error = Rename(temporary, target, true) ? kDosOk : LastError(DosOperation::kClose);
+      if (error) DeleteFileW(temporary.c_str());
+    } else if (failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 || Exists(backup)) {
+      error = SettleExchange(target, temporary, backup, error);
+    } else if (Exists(target)) {
+      // 1175, 1176 and the failures before any change: the old file is as it was.
+      DeleteFileW(temporary.c_str());
+    } else if (Rename(temporary, target, false)) {
+      // The old file is gone without a backup: the new one takes its name.
+      error = kDosOk;
+    }
+  }
+  ForgetTemporary(file);
   return error;
 }
 
@@ -167,11 +285,22 @@ DosError DosCreate(DosFile& file, std::string_view name) {
   std::wstring wide = WideOf(path);
   DWORD attributes = GetFileAttributesW(wide.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-    return kDosAccessDenied;
+  if (exists) {
+    // A link is followed to its file, which is the one replaced.
+    std::wstring final_path = FinalPathOf(wide);
+    if (final_path.empty()) {
+      if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return kDosAccessDenied;
+    } else if (!NamesSameEntry(final_path, wide)) {
+      wide = final_path;
+      path = Utf8Of(wide);
+      attributes = GetFileAttributesW(wide.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES) return LastError(DosOperation::kOpen);
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return kDosAccessDenied;
+  }
 
   HANDLE handle = INVALID_HANDLE_VALUE;
-  if (!exists || !WritesInPlace(wide, attributes)) {
+  if (!exists || !HasOtherLinks(wide)) {
     handle = CreateTemporary(file, path);
     // A folder that refuses new names may still let the old file be rewritten.
     if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_ACCESS_DENIED)
@@ -218,7 +347,8 @@ DosError DosClose(DosFile& file) {
   bool created = !file.temporary_path.empty();
   if (!error && created && !FlushFileBuffers(HandleOf(file)))
     error = LastError(DosOperation::kWrite);
-  if (!CloseHandle(HandleOf(file)) && !error) error = LastError(DosOperation::kClose);
+  bool closed = created ? CloseTemporary(file) : CloseHandle(HandleOf(file));
+  if (!closed && !error) error = LastError(DosOperation::kClose);
   file.handle = -1;
   if (!created) return error;
   if (error) {
@@ -229,11 +359,16 @@ DosError DosClose(DosFile& file) {
 }
 
 // Every call ends the process, so the lock is kept: no later temporary file is made
-// between this and the end, whichever thread gets here.
+// between this and the end, whichever thread gets here. A temporary file still open
+// is marked for removal through its handle, which was opened for that; the system
+// removes it as the process ends and closes it.
 void AbandonCreatedFiles() {
   EnterCriticalSection(&temporary_lock.section);
-  if (temporary_pending) {
-    DeleteFileW(pending_temporary);
-    temporary_pending = false;
+  if (!temporary_pending) return;
+  if (pending_handle != INVALID_HANDLE_VALUE) {
+    FILE_DISPOSITION_INFO removal{TRUE};
+    SetFileInformationByHandle(pending_handle, FileDispositionInfo, &removal, sizeof removal);
   }
+  DeleteFileW(pending_temporary);
+  temporary_pending = false;
 }

@@ -1,0 +1,44 @@
+// Files that are only read, as the inspector reads the board's files and the
+// products: opened without waiting, so that a FIFO, a terminal or a device put
+// under a file's name cannot hold the program, and told apart by the file that was
+// opened, never by a look at the name before the open, which another process may
+// have replaced in between. Names are UTF-8 on every host (on Windows they are
+// opened as UTF-16).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+enum class EntryKind { kRegular, kDirectory, kOther };
+
+struct ReadOnlyFile {
+  std::intptr_t handle = -1;  // the host's: a file descriptor, or a Windows HANDLE
+  std::string why;            // when it was not opened: the host's reason, as "Permission denied"
+  EntryKind kind = EntryKind::kOther;
+  std::uintmax_t size = 0;  // of a regular file
+};
+
+// Opens `path`, following symbolic links, for reading only, and tells its kind
+// and size from the opened file. On failure `handle` is -1 and `why` says why.
+ReadOnlyFile OpenReadOnly(const std::string& path);
+
+// Reads from the file's start until `into` is full or the file ends; the count of
+// bytes read, or -1 with `why` filled.
+std::ptrdiff_t ReadFromStart(ReadOnlyFile& file, std::span<std::uint8_t> into);
+
+void CloseReadOnly(ReadOnlyFile& file);
+
+// What a name is without opening it, as the run finds its inputs: a symbolic link
+// is an entry of its own (kOther) unless `follow` is given. kMissing when no entry
+// has the name; kFailed when the name cannot be looked up (a directory on the way
+// that may not be searched); `why` says which, in the host's words.
+enum class LookUp { kMissing, kRegular, kDirectory, kOther, kFailed };
+LookUp LookUpEntry(const std::string& path, bool follow, std::string& why);
+
+// The last part of `path`, after its last directory separator.
+std::string LastPartOf(const std::string& path);
+
+// `name` in the directory `directory`, joined with the host's separator.
+std::string PathIn(const std::string& directory, const std::string& name);

@@ -1,0 +1,22 @@
+// Holds a file open the way another Windows program may: for reading, sharing
+// nothing, so that the file can be neither replaced nor removed meanwhile. Writes
+// "held" to standard output once it holds the file, and lets it go when standard
+// input ends.
+//
+//   hold_file.exe FILE
+#include <windows.h>
+
+#include <cstdio>
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) return 64;
+  HANDLE held = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (held == INVALID_HANDLE_VALUE) return 66;
+  std::fputs("held\n", stdout);
+  std::fflush(stdout);
+  char byte;
+  while (std::fread(&byte, 1, 1, stdin) == 1) {
+  }
+  CloseHandle(held);
+  return 0;
+}
