@@ -1,7 +1,7 @@
-#include "convert/legacy_config.h"
+#include "convert/steps/legacy_config.h"
 
 #include "convert/board_files.h"
-#include "convert/work_buffers.h"
+#include "convert/steps/work_buffers.h"
 #include "platform/dos_file.h"
 #include "runtime/failure_rule.h"
 #include "runtime/write_at.h"
