@@ -28,7 +28,7 @@ void StoreReadEvent(std::size_t number, std::uint8_t* record) {
 }  // namespace
 
 void ConvertEvents() {
-  WriteAt(2, 24, Joined({"Reading : ", kEventFile}));
+  ShowStatus(Joined({"Reading : ", kEventFile}));
   ReadRecordFile({.name = kEventFile,
                   .record_size = R::Size,
                   .record_count = R::Count,

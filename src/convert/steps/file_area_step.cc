@@ -95,7 +95,7 @@ namespace {
 void WriteControlFile() {
   MeasureFileAreas();
   // "Writting" is the status line's own spelling, kept on purpose: do not correct it.
-  WriteAt(2, 24, Joined({"Writting : ", kControlFile}));
+  ShowStatus(Joined({"Writting : ", kControlFile}));
   DosFile list;
   CheckIo(DosCreate(list, kControlFile));
   WriteFileAreaLines(list);
@@ -106,7 +106,7 @@ void WriteControlFile() {
 }  // namespace
 
 void ListFileAreas() {
-  WriteAt(2, 24, Joined({"Reading : ", kFileAreaFile}));
+  ShowStatus(Joined({"Reading : ", kFileAreaFile}));
   ReadRecordFile({.name = kFileAreaFile,
                   .record_size = R::Size,
                   .record_count = R::Count,

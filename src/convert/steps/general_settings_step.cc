@@ -14,7 +14,7 @@ void StoreGeneralBlock() {
 }
 
 void ConvertGeneralSettings() {
-  WriteAt(2, 24, Joined({"Reading : ", kGeneralSettingsFile}));
+  ShowStatus(Joined({"Reading : ", kGeneralSettingsFile}));
   DosFile file;
   CheckIo(DosOpen(file, kGeneralSettingsFile));
   // One request for the whole record into the zeroed buffer: a shorter file leaves

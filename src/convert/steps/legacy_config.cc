@@ -8,7 +8,7 @@
 
 void WriteLegacyConfig() {
   // "Writting" is the status line's own spelling, kept on purpose: do not correct it.
-  WriteAt(2, 24, Joined({"Writting : ", kLegacyConfigFile}));
+  ShowStatus(Joined({"Writting : ", kLegacyConfigFile}));
   DosFile file;
   // The status line spells the name as the board does; the file system is given
   // the run's own spelling.

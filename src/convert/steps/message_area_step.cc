@@ -30,7 +30,7 @@ void StoreReadMessageArea(std::size_t number, std::uint8_t* record) {
 }  // namespace
 
 void ConvertMessageAreas() {
-  WriteAt(2, 24, Joined({"Reading : ", kMessageAreaFile}));
+  ShowStatus(Joined({"Reading : ", kMessageAreaFile}));
   ReadRecordFile({.name = kMessageAreaFile,
                   .record_size = R::Size,
                   .record_count = R::Count,
