@@ -621,6 +621,18 @@ const checks = {
     assert.ok(widths.page <= 360, "page width at 360 px: " + widths.page);
     assert.ok(widths.screen <= 360, "screen's right edge at 360 px: " + widths.screen);
     await page.screenshot({path: path.join(given.artefacts, "narrow-window.png"), fullPage: true});
+    // The page's own colours follow the system's dark setting; the screen keeps black.
+    const colours = async () => page.evaluate(() => ({
+      page: getComputedStyle(document.body).backgroundColor,
+      screen: getComputedStyle(document.getElementById("screen")).backgroundColor,
+    }));
+    await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: "light"}]);
+    const light = await colours();
+    await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: "dark"}]);
+    const dark = await colours();
+    assert.notEqual(light.page, dark.page, "the page's background follows prefers-color-scheme");
+    assert.equal(light.screen, "rgb(0, 0, 0)");
+    assert.equal(dark.screen, "rgb(0, 0, 0)");
     console.log("screenshot: " + picture);
     return problems;
   },
