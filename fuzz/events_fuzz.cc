@@ -9,7 +9,8 @@
 
 #include "convert/events.h"
 #include "convert/legacy_layout.h"
-#include "convert/work_buffers.h"
+#include "convert/steps/event_step.h"
+#include "convert/steps/work_buffers.h"
 #include "fuzz_check.h"
 #include "runtime/buffers.h"
 

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "convert/file_area_list.h"
-#include "convert/work_buffers.h"
+#include "convert/steps/file_area_step.h"
+#include "convert/steps/work_buffers.h"
 #include "fuzz_check.h"
 #include "platform/dos_file.h"
 #include "runtime/buffers.h"

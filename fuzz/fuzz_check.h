@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "convert/input_records.h"
-#include "convert/work_buffers.h"
+#include "convert/steps/work_buffers.h"
 #include "platform/dos_file.h"
 #include "runtime/record_reader.h"
 

@@ -12,7 +12,8 @@
 
 #include "convert/general_settings.h"
 #include "convert/legacy_layout.h"
-#include "convert/work_buffers.h"
+#include "convert/steps/general_settings_step.h"
+#include "convert/steps/work_buffers.h"
 #include "fuzz_check.h"
 #include "runtime/buffers.h"
 #include "support/little_endian.h"

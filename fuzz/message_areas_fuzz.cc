@@ -9,7 +9,8 @@
 
 #include "convert/legacy_layout.h"
 #include "convert/message_areas.h"
-#include "convert/work_buffers.h"
+#include "convert/steps/message_area_step.h"
+#include "convert/steps/work_buffers.h"
 #include "fuzz_check.h"
 #include "runtime/buffers.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/work_buffers.h"
+#include "convert/steps/general_settings_step.h"
+#include "convert/steps/work_buffers.h"
 #include "harness/board_fixture.h"
 #include "harness/legacy_expectation.h"
 

@@ -1,6 +1,9 @@
 // The layers of the source tree point one way: a file includes headers of its own
-// folder or of a folder below it, never above, and no two units (a header and its
-// source) depend on each other, directly or round a longer loop.
+// layer or of a layer it stands on, never above, and no two units (a header and
+// its source) depend on each other, directly or round a longer loop. The
+// conversion's rules (convert/) stand on support/ alone, and its steps
+// (convert/steps/) on the rules and the run's services; the inspector reads files
+// by the rules and never reaches a step or a service of the run.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lower first. The driver and the inspector are two programs on the same footing:
-// neither includes the other.
-const std::map<std::string, int> kLayerOf = {
-    {"platform", 0}, {"support", 1}, {"runtime", 2}, {"convert", 3}, {"driver", 4}, {"inspect", 4},
+// The layers each layer may include besides its own. The driver and the inspector
+// are two programs: neither includes the other.
+const std::map<std::string, std::set<std::string>> kMayInclude = {
+    {"platform", {}},
+    {"support", {"platform"}},
+    {"runtime", {"platform", "support"}},
+    {"convert", {"support"}},
+    {"convert/steps", {"platform", "support", "runtime", "convert"}},
+    {"driver", {"platform", "support", "runtime", "convert", "convert/steps"}},
+    {"inspect", {"platform", "support", "convert"}},
 };
 
 struct Include {
@@ -45,7 +54,11 @@ std::vector<Include> ProjectIncludes() {
   return found;
 }
 
-std::string TopFolderOf(const std::string& path) { return path.substr(0, path.find('/')); }
+// "convert/steps" for a file under it, else the top folder: "convert", "inspect".
+std::string LayerOf(const std::string& path) {
+  if (path.starts_with("convert/steps/")) return "convert/steps";
+  return path.substr(0, path.find('/'));
+}
 
 // A header and its source are one unit: "platform/console". The host layer's
 // headers are implemented once per host, in a folder of the host's own
@@ -60,13 +73,13 @@ TEST(IncludeLayers, EveryIncludePointsToItsOwnFolderOrBelow) {
   std::vector<Include> includes = ProjectIncludes();
   ASSERT_GT(includes.size(), 50u) << "the source tree was not found at " << REVERTOR_SOURCE_DIR;
   for (const Include& include : includes) {
-    std::string from = TopFolderOf(include.from);
-    std::string to = TopFolderOf(include.to);
-    ASSERT_TRUE(kLayerOf.count(from)) << include.from << " is in a folder of no known layer";
-    ASSERT_TRUE(kLayerOf.count(to))
+    std::string from = LayerOf(include.from);
+    std::string to = LayerOf(include.to);
+    ASSERT_TRUE(kMayInclude.count(from)) << include.from << " is in a folder of no known layer";
+    ASSERT_TRUE(kMayInclude.count(to))
         << include.from << " includes " << include.to << ", which is in no known layer";
     if (from == to) continue;
-    EXPECT_LT(kLayerOf.at(to), kLayerOf.at(from))
+    EXPECT_TRUE(kMayInclude.at(from).count(to))
         << include.from << " includes " << include.to << " from a layer above or beside it";
   }
 }

@@ -3,9 +3,6 @@
 #include <cstddef>
 
 #include "convert/table_store.h"
-#include "convert/work_buffers.h"
-#include "runtime/record_reader.h"
-#include "runtime/write_at.h"
 #include "support/little_endian.h"
 #include "support/time_date_text.h"
 
@@ -52,25 +49,4 @@ void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,
         break;
     }
   }
-}
-
-void StoreEvent(std::size_t number, std::span<const std::uint8_t, EventRecord::Size> record) {
-  StoreEventEntry(record,
-                  LegacyConfigBytes().subspan(EventEntryOffset(number)).first<kEventEntrySize>());
-}
-
-namespace {
-
-void StoreReadEvent(std::size_t number, std::uint8_t* record) {
-  StoreEvent(number, std::span<const std::uint8_t, R::Size>(record, R::Size));
-}
-
-}  // namespace
-
-void ConvertEvents() {
-  WriteAt(2, 24, Joined({"Reading : ", kEventFile}));
-  ReadRecordFile({.name = kEventFile,
-                  .record_size = R::Size,
-                  .record_count = R::Count,
-                  .store = StoreReadEvent});
 }

@@ -1,5 +1,5 @@
-// The event conversion: the 30 records of EventCFG.Dat into the event table
-// (offsets 1341 .. 1910) of the run's LegacyConfig buffer.
+// The event conversion's rules: an EventCFG.Dat record into an entry of the event
+// table (offsets 1341 .. 1910) of Config.Bbs.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +15,6 @@
 // missing from the file is day 0, "01/01/00".
 inline constexpr char EventDatePicture[] = "mm/dd/yy";
 
-// Reads EventCFG.Dat record by record, each into a buffer of its own obtained for it
-// and released after it, and writes entries 1 to 30. Shows "Reading : EventCFG.Dat".
-void ConvertEvents();
-
 // The text of an event's date, `day_number` by EventDatePicture.
 CountedText EventDateText(std::int32_t day_number);
 
@@ -30,7 +26,3 @@ CountedText EventStartTimeText(std::int32_t time);
 // date text.
 void StoreEventEntry(std::span<const std::uint8_t, EventRecord::Size> record,
                      std::span<std::uint8_t, kEventEntrySize> entry);
-
-// Fills entry `number` (1 to 30) of the event table of the run's LegacyConfig buffer
-// from record `number`, once it has been read; no file is touched.
-void StoreEvent(std::size_t number, std::span<const std::uint8_t, EventRecord::Size> record);

@@ -7,10 +7,6 @@
 #include <string_view>
 
 #include "convert/input_records.h"
-#include "convert/work_buffers.h"
-#include "platform/dos_file.h"
-#include "runtime/failure_rule.h"
-#include "runtime/write_at.h"
 #include "support/counted_text.h"
 #include "support/little_endian.h"
 #include "support/time_date_text.h"
@@ -226,20 +222,4 @@ std::size_t SourceTextRoom(const GeneralRule& r) {
 
 void StoreGeneralFields(std::span<const std::uint8_t> general, std::span<std::uint8_t> block) {
   for (const GeneralRule& r : kGeneralRules) ApplyRule(r, general, block);
-}
-
-void StoreGeneralBlock() {
-  StoreGeneralFields(GeneralRecordBytes(),
-                     LegacyConfigBytes().subspan(kGeneralBlockOffset, kGeneralBlockSize));
-}
-
-void ConvertGeneralSettings() {
-  WriteAt(2, 24, Joined({"Reading : ", kGeneralSettingsFile}));
-  DosFile file;
-  CheckIo(DosOpen(file, kGeneralSettingsFile));
-  // One request for the whole record into the zeroed buffer: a shorter file leaves
-  // the rest zero, and nothing after the first 2084 bytes is read.
-  CheckIo(DosRead(file, GeneralRecordBytes()));
-  CheckIo(DosClose(file));
-  StoreGeneralBlock();
 }

@@ -19,14 +19,6 @@
 
 #include "convert/board_files.h"
 
-// Reads TarvaCFG.Dat into the run's GeneralRecord buffer in one request and stores
-// the general block from it. Shows "Reading : TarvaCFG.Dat".
-void ConvertGeneralSettings();
-
-// Stores the general block of LegacyConfig from the GeneralRecord buffer, rule by
-// rule; touches no file and nothing of LegacyConfig outside offsets 0 .. 1340.
-void StoreGeneralBlock();
-
 // Stores the general block `block` (1341 bytes) from the general record `general`
 // (2084 bytes) by the same rules, for a reader that has both at hand.
 void StoreGeneralFields(std::span<const std::uint8_t> general, std::span<std::uint8_t> block);

@@ -1,11 +1,16 @@
 #include "driver/conversion_run.h"
 
-#include "convert/events.h"
-#include "convert/file_area_list.h"
-#include "convert/general_settings.h"
-#include "convert/legacy_config.h"
-#include "convert/message_areas.h"
-#include "convert/work_buffers.h"
+#include <array>
+#include <cstddef>
+#include <iterator>
+
+#include "convert/board_files.h"
+#include "convert/steps/event_step.h"
+#include "convert/steps/file_area_step.h"
+#include "convert/steps/general_settings_step.h"
+#include "convert/steps/legacy_config.h"
+#include "convert/steps/message_area_step.h"
+#include "convert/steps/work_buffers.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/signals.h"
@@ -28,31 +33,41 @@ constexpr unsigned kStepPause = 250;
 constexpr unsigned kMissingFilePause = 750;
 constexpr int kRunFinished = 0;
 
-// The input files in the order they are looked for, each just before it is needed.
-// A missing required file aborts the run; a missing optional one is reported and
-// its step skipped.
+// The step of each input file, in the order of the board's files, which is the
+// order the run looks for them, each just before it is needed. A missing required
+// file aborts the run; a missing optional one is reported and its step skipped.
 struct InputStep {
-  const char* file;
-  CountedText missing_message;
-  bool required;
+  BoardFile file;
   void (*convert)();
 };
 
-constexpr bool kRequired = true;
-constexpr bool kOptional = false;
+constexpr InputStep kInputSteps[] = {
+    {BoardFile::kGeneralSettings, ConvertGeneralSettings},
+    {BoardFile::kMessageAreas, ConvertMessageAreas},
+    {BoardFile::kEvents, ConvertEvents},
+    {BoardFile::kFileAreas, ListFileAreas},
+};
 
-// The step for `file`, with the message that reports it missing.
-consteval InputStep StepFor(const char* file, bool required, void (*convert)()) {
-  return {file, Joined({"Error : Missing ", file, " File", required ? ", Program Aborting." : ""}),
-          required, convert};
+constexpr bool StepsFollowTheInputFiles() {
+  if (std::size(kInputSteps) != kInputFileCount) return false;
+  for (std::size_t i = 0; i < kInputFileCount; ++i)
+    if (kInputSteps[i].file != InputFiles()[i].file) return false;
+  return true;
+}
+static_assert(StepsFollowTheInputFiles());
+
+// The message that reports an input file missing.
+consteval CountedText MissingMessage(const BoardFileRow& input) {
+  bool required = input.use == BoardFileUse::kRequired;
+  return Joined({"Error : Missing ", input.shown, " File", required ? ", Program Aborting." : ""});
 }
 
-constexpr InputStep kInputSteps[] = {
-    StepFor(kGeneralSettingsFile, kRequired, ConvertGeneralSettings),
-    StepFor(kMessageAreaFile, kRequired, ConvertMessageAreas),
-    StepFor(kEventFile, kOptional, ConvertEvents),
-    StepFor(kFileAreaFile, kOptional, ListFileAreas),
-};
+consteval std::array<CountedText, kInputFileCount> MissingMessages() {
+  std::array<CountedText, kInputFileCount> messages;
+  for (std::size_t i = 0; i < kInputFileCount; ++i) messages[i] = MissingMessage(InputFiles()[i]);
+  return messages;
+}
+constexpr std::array<CountedText, kInputFileCount> kMissingMessages = MissingMessages();
 
 void ShowBanner() {
   // The clear comes first, so the blank screen keeps the colours the console had.
@@ -77,7 +92,7 @@ void ReleaseWorkBuffers() {
 
 // Clears the status row, parks the cursor below it and sets the colours once more.
 void FinishScreen() {
-  WriteAt(1, 24, TextOf(""));
+  WriteAt(1, kStatusRow, TextOf(""));
   ConsoleGoTo(1, 25);
   CheckIo(ConsoleSetForeground(kBrightWhite));
   CheckIo(ConsoleSetBackground(kBlack));
@@ -91,14 +106,15 @@ int RunConversion() {
   ShowBanner();
   ObtainWorkBuffers();
 
-  for (const InputStep& step : kInputSteps) {
-    if (FileExists(TextOf(step.file))) {
-      step.convert();
+  for (std::size_t i = 0; i < kInputFileCount; ++i) {
+    const BoardFileRow& input = InputFiles()[i];
+    if (FileExists(TextOf(input.on_disk))) {
+      kInputSteps[i].convert();
     } else {
-      WriteAt(2, 24, step.missing_message);
+      ShowStatus(kMissingMessages[i]);
       Pause(kMissingFilePause);
       // An abort leaves the buffers, the message and the cursor as they are.
-      if (step.required) {
+      if (input.use == BoardFileUse::kRequired) {
         CloseConsole();
         return kRunFinished;
       }

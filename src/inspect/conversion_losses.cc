@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "convert/board_files.h"
 #include "convert/events.h"
 #include "convert/file_area_list.h"
 #include "convert/input_records.h"
@@ -30,17 +31,6 @@
 #include "support/little_endian.h"
 
 namespace {
-
-// One of the board's four input files as the run looks for it.
-struct Input {
-  FileKind kind;
-  bool needed;  // the run converts nothing without it
-};
-
-constexpr Input kInputs[] = {{FileKind::kGeneralSettings, true},
-                             {FileKind::kMessageAreas, true},
-                             {FileKind::kEvents, false},
-                             {FileKind::kFileAreas, false}};
 
 std::string Bytes(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
@@ -238,19 +228,20 @@ Comparison FindLosses(const std::string& directory, bool as_json) {
   LossList losses;
   std::vector<std::string> skipped;
   std::vector<std::string> files;
-  for (const Input& input : kInputs) {
-    const FileKindInfo& kind = InfoOf(input.kind);
+  // The input files in the order the run reads them.
+  for (const BoardFileRow& input : InputFiles()) {
+    const FileKindInfo& kind = InfoOf(input.file);
     std::string path = HostNameOf(PathIn(directory, std::string(kind.name)));
     LookUp entry = LookUpEntry(path, false, why);
     // A name that cannot be looked up (a directory its user may not search) is not
     // a missing file: the run could not tell either.
     if (entry == LookUp::kFailed) return {kTrouble, "", path + ": " + why};
     if (entry == LookUp::kMissing) {
-      if (input.needed)
+      if (input.use == BoardFileUse::kRequired)
         return {kTrouble, "",
                 path + ": No such file or directory; the run converts nothing without it"};
       skipped.push_back(std::string(kind.name));
-      if (input.kind == FileKind::kFileAreas) StaleControlFile(directory, losses);
+      if (input.file == BoardFile::kFileAreas) StaleControlFile(directory, losses);
       continue;
     }
     FileRead file = ReadFile(path);
@@ -258,7 +249,7 @@ Comparison FindLosses(const std::string& directory, bool as_json) {
     files.push_back(JsonObject(FileJsonMembers(path, file)));
     losses.file = LastPartOf(path);
     losses.kind = std::string(kind.name);
-    AddFileLosses(input.kind, file.bytes, losses);
+    AddFileLosses(kind.kind, file.bytes, losses);
     if (file.size > kind.size)
       losses.Add({"after-last-record", 0, kind.size,
                   "bytes " + std::to_string(kind.size) + " .. " + std::to_string(file.size - 1),

@@ -4,25 +4,29 @@
 #include <cctype>
 #include <iterator>
 
-#include "convert/events.h"
-#include "convert/file_area_list.h"
-#include "convert/general_settings.h"
+#include "convert/board_files.h"
 #include "convert/input_records.h"
 #include "convert/legacy_layout.h"
-#include "convert/message_areas.h"
 
 namespace {
 
+// A kind of file, named as the board's files name it.
+constexpr FileKindInfo KindOf(FileKind kind, BoardFile file, std::size_t size,
+                              std::string_view what) {
+  return {kind, file, BoardFileOf(file).shown,
+          size, what, BoardFileOf(file).use != BoardFileUse::kWritten};
+}
+
 constexpr FileKindInfo kFileKinds[] = {
-    {FileKind::kGeneralSettings, kGeneralSettingsFile, kGeneralRecordSize, "general settings",
-     true},
-    {FileKind::kMessageAreas, kMessageAreaFile, MessageAreaRecord::Count* MessageAreaRecord::Size,
-     "message areas", true},
-    {FileKind::kEvents, kEventFile, EventRecord::Count* EventRecord::Size, "events", true},
-    {FileKind::kFileAreas, kFileAreaFile, FileAreaRecord::Count* FileAreaRecord::Size, "file areas",
-     true},
-    {FileKind::kLegacyConfig, "Config.Bbs", kLegacyRecordSize, "legacy configuration record",
-     false},
+    KindOf(FileKind::kGeneralSettings, BoardFile::kGeneralSettings, kGeneralRecordSize,
+           "general settings"),
+    KindOf(FileKind::kMessageAreas, BoardFile::kMessageAreas,
+           MessageAreaRecord::Count* MessageAreaRecord::Size, "message areas"),
+    KindOf(FileKind::kEvents, BoardFile::kEvents, EventRecord::Count* EventRecord::Size, "events"),
+    KindOf(FileKind::kFileAreas, BoardFile::kFileAreas, FileAreaRecord::Count* FileAreaRecord::Size,
+           "file areas"),
+    KindOf(FileKind::kLegacyConfig, BoardFile::kLegacy, kLegacyRecordSize,
+           "legacy configuration record"),
 };
 
 // A file whose name is none of the five is told by its size alone.
@@ -62,6 +66,12 @@ const FileKindInfo* KindOfFile(std::string_view file_name, std::uintmax_t size,
     error += std::string(&kind == kFileKinds ? " " : ", ") + std::string(kind.name);
   error += " by its name, nor by its size (" + Bytes(size) + ")";
   return nullptr;
+}
+
+const FileKindInfo& InfoOf(BoardFile file) {
+  for (const FileKindInfo& info : kFileKinds)
+    if (info.file == file) return info;
+  return kFileKinds[0];
 }
 
 const FileKindInfo& InfoOf(FileKind kind) {

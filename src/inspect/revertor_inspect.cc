@@ -2,10 +2,7 @@
 // files, as the conversion reads and writes them; tells what the conversion of a
 // board loses, and what differs between two files of one kind.
 
-#include <cerrno>
 #include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
+#include "platform/program_text.h"
 #include "support/version_notice.h"
 
 namespace {
@@ -54,25 +52,32 @@ constexpr char kUsage[] =
 
 enum class Mode { kList, kLosses, kDiff };
 
+// Why the last text could not be written to standard output.
+std::string output_trouble;
+
 bool Print(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
+  return WriteStandardText(StandardStream::kOutput, text, output_trouble);
+}
+
+// Standard error is the last resort: a text that cannot be written there is lost.
+void PrintToStandardError(const std::string& text) {
+  std::string lost;
+  WriteStandardText(StandardStream::kError, text, lost);
 }
 
 // One line on standard error. Its names, and any other byte a terminal would act
 // on, are shown escaped (see name_text.h).
 void PrintError(const std::string& line) {
-  std::string text = "revertor-inspect: " + ShownName(line) + "\n";
-  std::fputs(text.c_str(), stderr);
+  PrintToStandardError("revertor-inspect: " + ShownName(line) + "\n");
 }
 
 int OutputFailed() {
-  PrintError(std::string("standard output: ") + std::strerror(errno));
+  PrintError("standard output: " + output_trouble);
   return kOutputError;
 }
 
 int UsageError(const std::string& why) {
-  std::fprintf(stderr, "revertor-inspect: %s; %s", ShownName(why).c_str(), kUsage);
+  PrintToStandardError("revertor-inspect: " + ShownName(why) + "; " + kUsage);
   return kUsageError;
 }
 
@@ -115,8 +120,7 @@ int main(int argc, char** argv) {
   bool as_json = false;
   std::vector<std::string> operands;
   bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
+  for (const std::string& argument : ProgramArguments(argc, argv)) {
     if (!options_done && argument == "--") {
       options_done = true;
     } else if (!options_done && (argument == "--help" || argument == "-h")) {
@@ -149,7 +153,7 @@ int main(int argc, char** argv) {
       break;
   }
   if (operands.empty()) {
-    std::fputs(kUsage, stderr);
+    PrintToStandardError(kUsage);
     return kUsageError;
   }
   return ListFiles(operands, as_json);

@@ -7,7 +7,8 @@
 #include <string>
 
 // True when the user's character set is UTF-8: the locale's (as setlocale(LC_CTYPE,
-// "") has chosen it) on POSIX, the console's output code page on Windows.
+// "") has chosen it) on POSIX; always on Windows, whose console is written as
+// characters and whose files and pipes get UTF-8.
 bool HostCharacterSetIsUtf8();
 
 // The UTF-8 of the code page 437 character `byte`, or "" when the host's converter

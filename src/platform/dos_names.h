@@ -3,6 +3,8 @@
 // run are looked up here: an entry of the exact spelling wins; otherwise the first
 // entry (in byte order of the names) that matches it with ASCII letters compared
 // without case; otherwise the name as given, which is the spelling a new file gets.
+// Where the directory may be searched but not listed, the all-upper and the
+// all-lower spelling are tried by name instead of the listing.
 #pragma once
 
 #include <string>
@@ -15,5 +17,7 @@ std::string HostNameOf(std::string_view name);
 // The directory search: true when at least one entry of any kind (a file, a
 // directory, a hidden file, a dangling symbolic link) matches `pattern`, where '*'
 // and '?' in the last part of the name are wildcards and letters match without
-// regard to case. Every error of the search gives false.
+// regard to case. Every error of the search gives false, but for a name without
+// wildcards in a directory that may be searched and not listed (a POSIX mode such as
+// 0311): there the name may exist, and opening it tells.
 bool FindFirstEntry(std::string_view pattern);

@@ -12,6 +12,10 @@ void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text, Cal
   if (BreakPending()) ActOnBreak();
 }
 
+void ShowStatus(const CountedText& text, CallSite where) {
+  WriteAt(kStatusColumn, kStatusRow, text, where);
+}
+
 void CloseConsole() {
   if (BreakPending()) ActOnBreak();
   ConsoleClose();

@@ -14,6 +14,14 @@
 void WriteAt(std::uint8_t column, std::uint8_t row, const CountedText& text,
              CallSite where = CallSite::Current());
 
+// The status line: row 24 from column 2, where each step says what it does.
+inline constexpr std::uint8_t kStatusRow = 24;
+inline constexpr std::uint8_t kStatusColumn = 2;
+
+// Shows `text` as the status line, in place of the one before, by WriteAt; a failed
+// write is located at `where`, the call that shows it.
+void ShowStatus(const CountedText& text, CallSite where = CallSite::Current());
+
 // Closes the console as the run ends; a keyboard break typed since the last console
 // write is acted on first.
 void CloseConsole();

@@ -17,6 +17,7 @@
 #include "platform/posix/attribute_copy.h"
 #include "platform/posix/in_place_write.h"
 #include "platform/posix/path_walk.h"
+#include "platform/posix/unlisted_names.h"
 
 namespace {
 
@@ -306,7 +307,10 @@ DosError DosOpen(DosFile& file, std::string_view name) {
     WalkedPath walked;
     error = WalkPath(host_name, walked);
     if (error) return error;
-    error = !walked.exists                                          ? kDosFileNotFound
+    // A file that no spelling tried finds, in a directory that may not be listed,
+    // may be there under another: the run cannot know, so it is denied, not missing.
+    DosError missing = LastLookupUnlisted() ? kDosAccessDenied : kDosFileNotFound;
+    error = !walked.exists                                          ? missing
             : IsRefusedKind(walked.info) || IsReadOnly(walked.info) ? kDosAccessDenied
                                                                     : kDosOk;
     if (!error && !walked.changed) file.handle = OpenWalked(walked, O_RDWR, error);

@@ -7,11 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <optional>
 
+#include "platform/posix/unlisted_names.h"
+
 namespace {
+
+// Whether the last name looked up lies in a directory that may be searched but not
+// listed, where no spelling that was tried exists.
+bool last_lookup_unlisted = false;
 
 struct SplitName {
   std::string directory;  // "." for the current one
@@ -30,9 +37,13 @@ SplitName Split(std::string_view name) {
 // entries are read straight from the kernel into a buffer on the stack, not through
 // a directory stream, whose 32 KiB buffer would come from the heap: a product's
 // name is looked up while the 200 file area records fill the run's heap.
+// `refused` tells whether the directory may be searched but not listed.
 template <typename Match>
-std::optional<std::string> FirstMatchingEntry(const std::string& directory, Match matches) {
+std::optional<std::string> FirstMatchingEntry(const std::string& directory, Match matches,
+                                              bool& refused) {
   int handle = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  refused = handle < 0 && errno == EACCES &&
+            faccessat(AT_FDCWD, directory.c_str(), X_OK, AT_EACCESS) == 0;
   if (handle < 0) return std::nullopt;
   std::optional<std::string> first;
   alignas(dirent64) char entries[4096];
@@ -56,17 +67,38 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+// In a directory that may not be listed, the only spellings that can be found are
+// those tried by name: the all-upper and the all-lower one (the given one has been
+// tried first).
+std::optional<std::string> SpellingByName(const SplitName& split) {
+  for (int (*change)(int) : {toupper, tolower}) {
+    std::string entry = split.entry;
+    for (char& c : entry)
+      if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(change(c));
+    if (EntryExists(split.prefix + entry)) return split.prefix + entry;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string HostNameOf(std::string_view name) {
+  last_lookup_unlisted = false;
   std::string exact(name);
   if (EntryExists(exact)) return exact;
   SplitName split = Split(name);
   if (split.entry.empty()) return exact;
   auto same_name = [&](const char* entry) { return strcasecmp(entry, split.entry.c_str()) == 0; };
-  if (auto found = FirstMatchingEntry(split.directory, same_name)) return split.prefix + *found;
+  bool refused = false;
+  if (auto found = FirstMatchingEntry(split.directory, same_name, refused))
+    return split.prefix + *found;
+  if (!refused) return exact;
+  if (auto found = SpellingByName(split)) return *found;
+  last_lookup_unlisted = true;
   return exact;
 }
+
+bool LastLookupUnlisted() { return last_lookup_unlisted; }
 
 bool FindFirstEntry(std::string_view pattern) {
   SplitName split = Split(pattern);
@@ -76,5 +108,9 @@ bool FindFirstEntry(std::string_view pattern) {
   auto matches = [&](const char* entry) {
     return fnmatch(split.entry.c_str(), entry, FNM_CASEFOLD | FNM_NOESCAPE) == 0;
   };
-  return FirstMatchingEntry(split.directory, matches).has_value();
+  bool refused = false;
+  if (FirstMatchingEntry(split.directory, matches, refused)) return true;
+  // A name in a directory that may not be listed may be there all the same: the
+  // open that follows tries its spellings, and tells.
+  return refused && split.entry.find_first_of("*?") == std::string::npos;
 }

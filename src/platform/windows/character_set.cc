@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-bool HostCharacterSetIsUtf8() { return GetConsoleOutputCP() == CP_UTF8; }
+// What the inspector writes always takes UTF-8: a console is given characters, not
+// bytes, and a file or a pipe gets UTF-8 (platform/program_text.h).
+bool HostCharacterSetIsUtf8() { return true; }
 
 std::string HostUtf8OfCodePage437(std::uint8_t byte) {
   char in = static_cast<char>(byte);

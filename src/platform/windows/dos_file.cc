@@ -5,12 +5,10 @@
 // temporary file in the same folder, flushed with FlushFileBuffers, and then put in
 // place by ReplaceFileW, which keeps the old file's attributes and security. The old
 // file is given a backup name for the moment of the exchange, so that every failure
-// of ReplaceFileW leaves a known state: 1175 and 1176, nothing has changed; 1177, the
-// old file has the backup name and the new one still its temporary name. From there
-// either the new file takes the name or the old one gets its name back; when neither
+// of ReplaceFileW leaves a known state, from which either the new file takes the name
+// or the old one gets its name back (platform/windows/replacement.h); when neither
 // can be done, both stay, under the names the README gives, and the run ends with an
-// error. The temporary file is never removed while the old file is away from its
-// name.
+// error.
 //
 // Where there is no old file, and where the folder also holds the name in another
 // spelling (a folder that tells letter case apart), MoveFileExW renames the new file
@@ -32,6 +30,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/windows/entry_spelling.h"
+#include "platform/windows/replacement.h"
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -199,28 +198,6 @@ void RemoveTemporary(DosFile& file) {
   ForgetTemporary(file);
 }
 
-// Renames `from` to `to`; with `over`, over an existing `to` in one step.
-bool Rename(const std::wstring& from, const std::wstring& to, bool over) {
-  DWORD flags = MOVEFILE_WRITE_THROUGH | (over ? MOVEFILE_REPLACE_EXISTING : 0);
-  return MoveFileExW(from.c_str(), to.c_str(), flags);
-}
-
-// The old file is under the backup name and the new one under its temporary name:
-// the new one takes the name, or else the old one gets it back. Neither renaming
-// replaces anything, so another spelling of the name is never taken over.
-DosError SettleExchange(const std::wstring& target, const std::wstring& temporary,
-                        const std::wstring& backup, DosError failure) {
-  if (Rename(temporary, target, false))
-    return DeleteFileW(backup.c_str()) ? kDosOk : LastError(DosOperation::kClose);
-  DosError error = LastError(DosOperation::kClose);
-  if (Rename(backup, target, false)) {
-    DeleteFileW(temporary.c_str());
-    return failure;
-  }
-  // Both files stay, each one complete, under the names the README gives.
-  return error;
-}
-
 // Puts the finished temporary file in place of the target.
 DosError PutInPlace(DosFile& file) {
   std::wstring target = WideOf(file.target_path);
@@ -229,7 +206,7 @@ DosError PutInPlace(DosFile& file) {
   TemporaryLockHeld held;
   DosError error = kDosOk;
   if (SpellingOf(file.target_path).other_spellings) {
-    if (!Rename(temporary, target, true)) {
+    if (!RenameFile(temporary, target, true)) {
       error = LastError(DosOperation::kClose);
       DeleteFileW(temporary.c_str());
     }
@@ -239,18 +216,20 @@ DosError PutInPlace(DosFile& file) {
   } else {
     DWORD failure = GetLastError();
     error = DosErrorOf(static_cast<int>(failure), DosOperation::kClose);
-    if (failure == ERROR_FILE_NOT_FOUND && !Exists(target) && !Exists(backup)) {
-      // No old file (any more): the temporary one simply takes the name.
-      error = Rename(temporary, target, true) ? kDosOk : LastError(DosOperation::kClose);
-      if (error) DeleteFileW(temporary.c_str());
-    } else if (failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 || Exists(backup)) {
-      error = SettleExchange(target, temporary, backup, error);
-    } else if (Exists(target)) {
-      // 1175, 1176 and the failures before any change: the old file is as it was.
-      DeleteFileW(temporary.c_str());
-    } else if (Rename(temporary, target, false)) {
-      // The old file is gone without a backup: the new one takes its name.
-      error = kDosOk;
+    switch (StepAfterFailedReplace(failure, Exists(target), Exists(backup))) {
+      case AfterFailedReplace::kNewTakesTheName:
+        error = RenameFile(temporary, target, true) ? kDosOk : LastError(DosOperation::kClose);
+        if (error) DeleteFileW(temporary.c_str());
+        break;
+      case AfterFailedReplace::kSettleTheExchange:
+        error = SettleExchange(target, temporary, backup, error);
+        break;
+      case AfterFailedReplace::kDiscardTheNew:
+        DeleteFileW(temporary.c_str());
+        break;
+      case AfterFailedReplace::kNewTakesTheFreeName:
+        if (RenameFile(temporary, target, false)) error = kDosOk;
+        break;
     }
   }
   ForgetTemporary(file);

@@ -119,8 +119,12 @@ std::string LastPartOf(const std::string& path) {
   return path.substr(at);
 }
 
+// Joined with the separator that the folder's name already uses, and '/' where it
+// has none, as on the other hosts: Windows takes either.
 std::string PathIn(const std::string& directory, const std::string& name) {
   if (directory.empty()) return name;
   bool drive_only = directory.size() == 2 && directory[1] == ':';
-  return IsSeparator(directory.back()) || drive_only ? directory + name : directory + "\\" + name;
+  if (IsSeparator(directory.back()) || drive_only) return directory + name;
+  char separator = directory.find('\\') == std::string::npos ? '/' : '\\';
+  return directory + separator + name;
 }

@@ -1,8 +1,9 @@
 // Tests of the Windows host layer's files that the real program cannot be steered
 // into under Wine: the temporary name of a product is named after the process, so
-// only the process itself can plant something under it. Each case runs in a folder
-// of its own under the current one; every failed check is printed, and the exit
-// status is the number of failed checks.
+// only the process itself can plant something under it, and the states that a
+// failed ReplaceFileW leaves come from the system, not from the board. Each case runs
+// in a folder of its own under the current one; every failed check is printed, and
+// the exit status is the number of failed checks.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/windows/replacement.h"
 
 namespace {
 
@@ -126,9 +128,103 @@ void EveryNameTakenFailsAndChangesNothing() {
   if (error == kDosOk) (void)DosClose(file);
 }
 
+// The step after each documented failure of ReplaceFileW, and after failures that
+// leave the files elsewhere than documented: the new file is removed only where the
+// old one still has its name.
+struct FailureCase {
+  const char* name;
+  unsigned long failure;
+  bool old_at_name;
+  bool old_at_backup;
+  AfterFailedReplace step;
+};
+
+const FailureCase kFailureCases[] = {
+    {"1175 nothing changed", ERROR_UNABLE_TO_REMOVE_REPLACED, true, false,
+     AfterFailedReplace::kDiscardTheNew},
+    {"1176 nothing changed", ERROR_UNABLE_TO_MOVE_REPLACEMENT, true, false,
+     AfterFailedReplace::kDiscardTheNew},
+    {"1177 old under the backup name", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false, true,
+     AfterFailedReplace::kSettleTheExchange},
+    {"sharing violation before any change", ERROR_SHARING_VIOLATION, true, false,
+     AfterFailedReplace::kDiscardTheNew},
+    {"no old file", ERROR_FILE_NOT_FOUND, false, false, AfterFailedReplace::kNewTakesTheName},
+    {"1176 with the old file gone", ERROR_UNABLE_TO_MOVE_REPLACEMENT, false, false,
+     AfterFailedReplace::kNewTakesTheFreeName},
+    {"1175 with the old file under the backup name", ERROR_UNABLE_TO_REMOVE_REPLACED, false, true,
+     AfterFailedReplace::kSettleTheExchange},
+    {"1177 with the old file still at its name", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true, false,
+     AfterFailedReplace::kDiscardTheNew},
+};
+
+void EachFailureLeadsToItsStep() {
+  for (const FailureCase& c : kFailureCases)
+    Check(StepAfterFailedReplace(c.failure, c.old_at_name, c.old_at_backup) == c.step,
+          std::string("the step after ") + c.name);
+}
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// The state 1177 leaves: the old file under the backup name, the new one under its
+// temporary name, the product's own name free or not.
+struct Exchange {
+  std::string folder, target, temporary, backup;
+};
+
+Exchange LayOutExchange(const std::string& folder) {
+  Check(CreateDirectoryA(folder.c_str(), nullptr), "makes " + folder);
+  Exchange exchange{folder, folder + "\\Varnolek.Ctl", folder + "\\.Varnolek.Ctl.1.0",
+                    folder + "\\.Varnolek.Ctl.1.0.old"};
+  WriteAll(exchange.temporary, "the new list");
+  WriteAll(exchange.backup, "the old list");
+  return exchange;
+}
+
+// With the name free, the new file takes it and the backup goes.
+void SettlingGivesTheNewFileTheName() {
+  Exchange e = LayOutExchange("settle-name-free");
+  DosError error = SettleExchange(Wide(e.target), Wide(e.temporary), Wide(e.backup), 162);
+  Check(error == kDosOk, "settling with the name free ends with " + std::to_string(error));
+  Check(ReadAll(e.target) == "the new list", "the product holds " + ReadAll(e.target));
+  Check(EntriesOf(e.folder) == std::set<std::string>{"Varnolek.Ctl"},
+        "the folder holds" + Listing(EntriesOf(e.folder)));
+}
+
+// With the new file held by another program, the old one gets its name back; the
+// new one cannot be removed while it is held, and stays beside it.
+void SettlingGivesTheOldFileItsNameBack() {
+  Exchange e = LayOutExchange("settle-new-held");
+  HANDLE held =
+      CreateFileA(e.temporary.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  Check(held != INVALID_HANDLE_VALUE, "holds the new file");
+  DosError error = SettleExchange(Wide(e.target), Wide(e.temporary), Wide(e.backup), 162);
+  CloseHandle(held);
+  Check(error == 162, "settling with the new file held ends with " + std::to_string(error));
+  Check(ReadAll(e.target) == "the old list", "the product holds " + ReadAll(e.target));
+  Check(ReadAll(e.backup) == "<missing>", "the backup is still there");
+}
+
+// With the name taken by another spelling (or by a file that appeared meanwhile),
+// neither file takes it: both stay complete under their names, the other spelling
+// is not touched, and settling ends with an error.
+void SettlingKeepsBothWhenTheNameIsTaken() {
+  Exchange e = LayOutExchange("settle-name-taken");
+  WriteAll(e.folder + "\\varnolek.ctl", "another spelling");
+  DosError error = SettleExchange(Wide(e.target), Wide(e.temporary), Wide(e.backup), 162);
+  Check(error != kDosOk, "settling with the name taken succeeded");
+  Check(ReadAll(e.temporary) == "the new list", "the new file holds " + ReadAll(e.temporary));
+  Check(ReadAll(e.backup) == "the old list", "the old file holds " + ReadAll(e.backup));
+  Check(ReadAll(e.folder + "\\varnolek.ctl") == "another spelling",
+        "the other spelling holds " + ReadAll(e.folder + "\\varnolek.ctl"));
+}
+
 }  // namespace
 
 int main() {
+  EachFailureLeadsToItsStep();
+  SettlingGivesTheNewFileTheName();
+  SettlingGivesTheOldFileItsNameBack();
+  SettlingKeepsBothWhenTheNameIsTaken();
   const Planting kPlantings[] = {
       {"FirstNameAFile", {TemporaryName("Config.BBs", 0)}, {}},
       {"FirstNameAFolder", {}, {TemporaryName("Config.BBs", 0)}},

@@ -1,4 +1,4 @@
-#include "convert/work_buffers.h"
+#include "convert/steps/work_buffers.h"
 
 std::uint8_t* GeneralRecord = nullptr;
 std::uint8_t* LegacyConfig = nullptr;

@@ -1,0 +1,145 @@
+// revertor-inspect.exe under Wine, given folders and files whose names lie outside
+// the ANSI code page ("Café", "Ωmega"): every command finds, opens and names them
+// as the Linux build does under a UTF-8 locale, to a pipe in UTF-8; on a console
+// the names and the texts' code page 437 characters are shown as characters at any
+// console code page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "harness/pty_screen.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kWindowsInspect = REVERTOR_WINDOWS_PROGRAMS "/revertor-inspect.exe";
+const fs::path kSampleBoard = REVERTOR_SAMPLE_DIR;
+
+// Wine reads the command line and the file names of the Unix side in the locale's
+// character set, here UTF-8.
+const std::vector<std::string> kWineEnvironment = {
+    "WINEPREFIX=" REVERTOR_WINE_PREFIX, "WINEDEBUG=-all",
+    "WINEDLLOVERRIDES=mscoree,mshtml=", "LANG=C.UTF-8", "LC_ALL="};
+
+const std::string kCafe = "Caf\xC3\xA9";
+const std::string kOmega = "\xCE\xA9mega";
+
+// A message area named in code page 437: "Café ÄÖ ░▒█" and a bell.
+const std::string kCodePageName =
+    "\x0C"
+    "Caf\x82 \x8E\x99 \xB0\xB1\xDB\x07";
+
+// Café/ holds the sample board and its Config.BBs; Ωmega/ a copy of that
+// Config.BBs as Ωmega.bbs and a MsgCFG.Dat whose first area has kCodePageName;
+// Café.bbs beside them is another copy.
+void LayOut(const ScratchDir& dir) {
+  fs::create_directory(dir / kCafe);
+  fs::create_directory(dir / kOmega);
+  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+    fs::copy_file(kSampleBoard / input, dir / kCafe / input);
+  fs::path config = kSampleBoard / "expected" / "Config.BBs";
+  fs::copy_file(config, dir / kCafe / "Config.BBs");
+  fs::copy_file(config, dir / kOmega / (kOmega + ".bbs"));
+  fs::copy_file(config, dir / (kCafe + ".bbs"));
+  std::string message_areas(29600, '\0');
+  message_areas.replace(0, kCodePageName.size(), kCodePageName);
+  dir.Write(kOmega + "/MsgCFG.Dat", message_areas);
+}
+
+struct CommandCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  int status;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+const CommandCase kCommandCases[] = {
+    {"Listing", {kCafe + ".bbs", kOmega + "/" + kOmega + ".bbs"}, 0},
+    {"ListingOfCodePageText", {kOmega + "/MsgCFG.Dat"}, 0},
+    {"JsonListing", {"--json", kOmega + "/" + kOmega + ".bbs", kCafe + "/TarvaCFG.Dat"}, 0},
+    {"Losses", {"--losses", kCafe}, 1},
+    {"JsonLossesOfTheCurrentFolder", {"--json", "--losses"}, 1},
+    {"Diff", {"--diff", kCafe + "/Config.BBs", kOmega + "/" + kOmega + ".bbs"}, 0},
+    {"JsonDiff", {"--json", "--diff", kOmega + "/MsgCFG.Dat", kCafe + "/MsgCFG.Dat"}, 1},
+    {"MissingFile", {kOmega + "/" + kCafe + ".bbs"}, 66},
+    {"MissingFolder", {"--losses", kOmega + kCafe}, 2},
+    {"UnknownOption", {"-" + kOmega}, 64},
+};
+
+class WindowsInspectorNames : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(WindowsInspectorNames, AreFoundOpenedAndWrittenAsOnLinux) {
+  const CommandCase& c = GetParam();
+  ScratchDir linux_dir, windows_dir;
+  LayOut(linux_dir);
+  LayOut(windows_dir);
+  // The current folder's losses are those of Café's board.
+  fs::path linux_at = linux_dir.path(), windows_at = windows_dir.path();
+  if (c.name == "JsonLossesOfTheCurrentFolder") {
+    linux_at /= kCafe;
+    windows_at /= kCafe;
+  }
+
+  RunOptions linux_options;
+  linux_options.arguments = c.arguments;
+  linux_options.environment = {"LANG=C.UTF-8", "LC_ALL="};
+  RunResult linux_run = RunProgram(REVERTOR_INSPECT, linux_at, linux_options);
+  RunOptions windows_options;
+  windows_options.wrapper = {"wine"};
+  windows_options.environment = kWineEnvironment;
+  windows_options.arguments = c.arguments;
+  RunResult windows_run = RunProgram(kWindowsInspect, windows_at, windows_options);
+
+  EXPECT_EQ(linux_run.exit_status, c.status) << linux_run.errors;
+  EXPECT_EQ(windows_run.exit_status, c.status) << windows_run.errors;
+  EXPECT_EQ(windows_run.output, linux_run.output);
+  EXPECT_EQ(windows_run.errors, linux_run.errors);
+  // Each name is there as it is, not lost to the ANSI code page.
+  EXPECT_EQ(windows_run.output.find("\xEF\xBF\xBD"), std::string::npos);
+  EXPECT_EQ(windows_run.errors.find("\xEF\xBF\xBD"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowsInspectorNames, testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return info.param.name; });
+
+// Through cmd at the given console code page, as a user would type it.
+PtyRun InspectOnConsole(const ScratchDir& dir, const std::string& code_page) {
+  PtyOptions options;
+  options.command = {"wine", "cmd", "/c",
+                     "chcp " + code_page + " > nul & Z:" + kWindowsInspect.string() + " " + kOmega +
+                         "\\MsgCFG.Dat"};
+  for (char& c : options.command.back())
+    if (c == '/') c = '\\';
+  options.environment = kWineEnvironment;
+  return RunOnTerminal(dir.path(), options);
+}
+
+// A console is given characters: at code page 437, at 1252 and at 65001 alike,
+// the terminal Wine's console draws on gets the name and the text as they are.
+TEST(WindowsInspectorConsole, ShowsNamesAndCodePageTextAtAnyCodePage) {
+  ScratchDir dir;
+  LayOut(dir);
+  for (const char* code_page : {"437", "1252", "65001"}) {
+    SCOPED_TRACE(code_page);
+    PtyRun run = InspectOnConsole(dir, code_page);
+
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_status, 0) << run.raw;
+    EXPECT_NE(run.raw.find(kOmega + "\\MsgCFG.Dat: message areas (MsgCFG.Dat), 29600 bytes"),
+              std::string::npos)
+        << run.raw;
+    EXPECT_NE(run.raw.find("[12] \"" + kCafe +
+                           " \xC3\x84\xC3\x96 \xE2\x96\x91\xE2\x96\x92\xE2\x96\x88\\x07\""),
+              std::string::npos)
+        << run.raw;
+  }
+}
+
+}  // namespace
