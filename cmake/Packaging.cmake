@@ -115,6 +115,19 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME revertor)
 
+  # The page, which runs both programs in a browser, where the build makes it
+  # (REVERTOR_PACKAGE_PAGE: the web preset is built in page/ of this build).
+  option(REVERTOR_PACKAGE_PAGE "Build the page with emscripten and install it" OFF)
+  if(REVERTOR_PACKAGE_PAGE)
+    add_custom_target(page_build ALL
+                      COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                              -DBUILD_DIR=${PROJECT_BINARY_DIR}/page
+                              -P ${PROJECT_SOURCE_DIR}/cmake/BuildPage.cmake
+                      VERBATIM)
+    install(DIRECTORY ${PROJECT_BINARY_DIR}/page/web/
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/revertor/web)
+  endif()
+
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -142,6 +155,15 @@ if(WIN32)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME revertor-${PROJECT_VERSION}-win64)
+endif()
+
+# ---- The page's ZIP ---------------------------------------------------------------
+# The page's folder, as it opens from the disk or any static web server.
+if(EMSCRIPTEN)
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/web/ DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME revertor-${PROJECT_VERSION}-web)
 endif()
 
 include(CPack)

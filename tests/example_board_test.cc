@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness/directory_state.h"
+#include "harness/json_schema.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 
@@ -160,6 +161,7 @@ TEST_P(ExampleLosses, ReportIsAsCheckedIn) {
   options.environment = {"LC_ALL=C"};
   RunResult run = RunProgram(REVERTOR_INSPECT, dir.path(), options);
 
+  EXPECT_EQ(JsonSchemaProblems(run.output, options.arguments), "");
   EXPECT_EQ(run.exit_status, 1) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(FirstDifferentLine(Contents(GetParam().report), run.output), "")

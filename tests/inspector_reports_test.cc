@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "harness/as_user.h"
 #include "harness/board_fixture.h"
+#include "harness/json_schema.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 
@@ -217,10 +219,27 @@ std::vector<std::string> Lines(const std::string& text) {
 // line that begins with the file's name.
 std::vector<std::string> TextRows(const std::string& report) {
   std::vector<std::string> rows;
-  for (const std::string& line : LinesOf(report))
+  for (const std::string& line : LinesOf(report)) {
+    if (line.empty()) break;  // the fixed values follow
     if (line.starts_with("  ") && !line.starts_with("  FILE")) rows.push_back(line);
+  }
   return rows;
 }
+
+// The section after the losses: what Config.Bbs holds whatever the board, from the
+// constants of the conversion and the stretches no rule writes.
+const std::string kFixedValues =
+    "\n"
+    "Fixed values of Config.Bbs, the same for every board:\n"
+    "  OFFSET  FIELD            VALUE\n"
+    "     984  Word984          2\n"
+    "     986  ConnectText986   [12] \"CONNECT 4800\"\n"
+    "    1078  (never written)  2 bytes that no field covers: all 0\n"
+    "    1090  (never written)  200 bytes that no field covers: all 0\n"
+    "    1290  Byte1290         0\n"
+    "    1332  Word1332         0\n"
+    "    1334  Word1334         0\n"
+    "    1340  Byte1340         0\n";
 
 class InspectorLossOfEachKind : public testing::TestWithParam<LossCase> {};
 
@@ -363,20 +382,20 @@ struct LossesOutcome {
 };
 
 const LossesOutcome kLossesOutcomes[] = {
-    {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost, ""},
+    {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost + kFixedValues, ""},
     {"NamesInCapitals",
      {},
      {{"TarvaCFG.Dat", "TARVACFG.DAT"}, {"EventCFG.Dat", "eventcfg.dat"}},
      {"--losses"},
      0,
-     kNothingLost,
+     kNothingLost + kFixedValues,
      ""},
     {"OtherDirectory",
      {},
      {},
      {"--losses", "board"},
      0,
-     "Nothing is lost converting the board in board\n",
+     "Nothing is lost converting the board in board\n" + kFixedValues,
      ""},
     {"EventsAndFileAreasMissing",
      {"EventCFG.Dat", "FileCFG.Dat"},
@@ -384,7 +403,7 @@ const LossesOutcome kLossesOutcomes[] = {
      {"--losses"},
      0,
      kNothingLost + "EventCFG.Dat is not there: its part is skipped, as the run skips it\n" +
-         "FileCFG.Dat is not there: its part is skipped, as the run skips it\n",
+         "FileCFG.Dat is not there: its part is skipped, as the run skips it\n" + kFixedValues,
      ""},
     {"GeneralSettingsMissing",
      {"TarvaCFG.Dat"},
@@ -460,6 +479,13 @@ const Unreadable kUnreadables[] = {
      "revertor-inspect: board/MsgCFG.Dat: Permission denied\n"},
 };
 
+// The error line without the program's name and the line end, as a JSON string.
+std::string QuotedError(const std::string& errors) {
+  std::string error = errors.substr(std::string("revertor-inspect: ").size());
+  error.pop_back();
+  return "\"" + error + "\"";
+}
+
 class InspectorUnreadable : public testing::TestWithParam<Unreadable> {};
 
 TEST_P(InspectorUnreadable, EndsWithTwoAndNamesTheFile) {
@@ -479,7 +505,14 @@ TEST_P(InspectorUnreadable, EndsWithTwoAndNamesTheFile) {
     RunResult run = RunProgram(REVERTOR_INSPECT, dir.path(), options);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.errors, GetParam().errors);
-    EXPECT_EQ(run.output, "");
+    // A report that cannot be made is still a document for a script to read.
+    if (as_json) {
+      EXPECT_EQ(JsonSchemaProblems(run.output, options.arguments), "");
+      EXPECT_EQ(run.output, "{\"format\":\"revertor-inspect/1\",\"error\":" +
+                                QuotedError(GetParam().errors) + "}\n");
+    } else {
+      EXPECT_EQ(run.output, "");
+    }
   }
   fs::permissions(dir / GetParam().denied, fs::perms::owner_all);
 }
@@ -848,5 +881,31 @@ TEST_P(InspectorInputLength, IsListedAsTheRunReadsIt) {
 
 INSTANTIATE_TEST_SUITE_P(, InspectorInputLength, testing::ValuesIn(kLengthCases),
                          [](const auto& info) { return info.param.name; });
+
+// The manual page's jq example, taken from the page itself, on a copy of the sample
+// board whose files are named in capitals: it selects by kind, so it prints the
+// message area names that are cut whatever the files are called.
+TEST(InspectorJsonReports, ManualPageJqExampleWorksOnUpperCaseNames) {
+  std::ifstream page(fs::path(REVERTOR_SOURCE_DIR).parent_path() / "man" / "revertor-inspect.1");
+  std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  std::size_t start = text.find("jq \\-r '");
+  ASSERT_NE(start, std::string::npos);
+  start += std::string("jq \\-r '").size();
+  std::string filter = text.substr(start, text.find('\'', start) - start);
+  for (std::size_t at; (at = filter.find("\\-")) != std::string::npos;) filter.replace(at, 2, "-");
+
+  ScratchDir dir;
+  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"}) {
+    std::string upper = input;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    fs::copy_file(kSample / input, dir / upper);
+  }
+  RunResult run = RunInspector(dir.path(), {"--json", "--losses"});
+  EXPECT_EQ(run.exit_status, 1) << run.errors;
+  EXPECT_EQ(Jq(dir, run.output, filter),
+            "General Discussion\nSysop Announcements\nProgramming and Compilers\n"
+            "For Sale and Wanted\nLocal Events and Weather\n")
+      << filter;
+}
 
 }  // namespace

@@ -20,6 +20,12 @@ foreach(file copyright NEWS.gz changelog.gz examples/sample-board/TarvaCFG.Dat
     message(FATAL_ERROR "share/doc/revertor/${file} was not installed")
   endif()
 endforeach()
+# The schemas of the inspector's JSON documents.
+foreach(schema values listing losses diff)
+  if(NOT EXISTS "${prefix}/share/revertor/schema/${schema}.schema.json")
+    message(FATAL_ERROR "share/revertor/schema/${schema}.schema.json was not installed")
+  endif()
+endforeach()
 foreach(program revertor revertor-inspect)
   execute_process(COMMAND "${prefix}/bin/${program}" --version RESULT_VARIABLE status
                   OUTPUT_VARIABLE output)

@@ -177,7 +177,8 @@ std::string ReportJson(const std::string& a_path, const FileRead& a, const std::
                      {"b", JsonObject(FileJsonMembers(b_path, b))},
                      {"same", differences.empty() ? "true" : "false"},
                      {"bytes_differing", JsonNumber(static_cast<std::int64_t>(bytes))},
-                     {"differences", JsonArray(listed)}}) +
+                     {"differences", JsonArray(listed)},
+                     {"error", kJsonNull}}) +
          "\n";
 }
 

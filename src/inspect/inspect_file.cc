@@ -146,10 +146,29 @@ Inspection InspectFile(const std::string& path, bool as_json) {
     std::vector<std::string> sections;
     for (const Section& section : SectionsOf(file)) sections.push_back(SectionJson(section));
     auto members = FileJsonMembers(path, file);
+    members.push_back({"error", kJsonNull});
+    members.push_back({"status", JsonNumber(kInspected)});
     members.push_back({"sections", JsonArray(sections)});
     return {kInspected, JsonObject(members), ""};
   }
   std::string heading = HeadingOf(path, file) + "\n";
   if (!file.note.empty()) heading += file.note + "\n";
   return {kInspected, heading + ListingOf(file), ""};
+}
+
+std::string FailedFileJson(const std::string& path, const Inspection& inspection) {
+  std::vector<std::pair<std::string_view, std::string>> members;
+  AddJsonName(members, "file", "file_hex", path);
+  members.insert(members.end(), {{"kind", kJsonNull},
+                                 {"what", kJsonNull},
+                                 {"size", kJsonNull},
+                                 {"note", kJsonNull},
+                                 {"error", JsonString(inspection.error)},
+                                 {"status", JsonNumber(inspection.status)},
+                                 {"sections", kJsonNull}});
+  return JsonObject(members);
+}
+
+std::string JsonErrorDocument(const std::string& error) {
+  return JsonObject({{"format", JsonString(kJsonFormat)}, {"error", JsonString(error)}}) + "\n";
 }

@@ -48,4 +48,12 @@ struct Inspection {
 };
 
 // The listing of the file at `path`, which names a file of one of the five kinds.
+// As JSON: the file's members, "error": null and its "sections".
 Inspection InspectFile(const std::string& path, bool as_json);
+
+// A file that could not be listed, in a JSON listing: its name, the members of a
+// listed file as null, "error" (why, one line) and "status" (its exit status).
+std::string FailedFileJson(const std::string& path, const Inspection& inspection);
+
+// The document of a report that could not be made: {"format", "error"}.
+std::string JsonErrorDocument(const std::string& error);

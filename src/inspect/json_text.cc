@@ -15,10 +15,25 @@ std::string Escaped(unsigned char c) {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
+// Whether `text` goes into a JSON string as it is: printable ASCII, no quote and
+// no backslash. Most texts are, member names always.
+bool IsPlain(std::string_view text) {
+  for (char c : text)
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  return true;
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
-  std::string json = "\"";
+  std::string json;
+  json.reserve(text.size() + 2);
+  json += '"';
+  if (IsPlain(text)) {
+    json.append(text);
+    json += '"';
+    return json;
+  }
   for (std::size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);
     std::size_t length = Utf8SequenceLength(text.substr(i));
@@ -42,7 +57,8 @@ std::string JsonString(std::string_view text) {
       i += length;
     }
   }
-  return json + "\"";
+  json += '"';
+  return json;
 }
 
 std::string JsonCodePage437(std::span<const std::uint8_t> bytes) {
@@ -60,31 +76,54 @@ std::string JsonCodePage437(std::span<const std::uint8_t> bytes) {
 }
 
 std::string JsonHex(std::span<const std::uint8_t> bytes) {
+  constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
+  hex.reserve(2 * bytes.size() + 2);
+  hex += '"';
   for (std::uint8_t byte : bytes) {
-    char pair[3];
-    std::snprintf(pair, sizeof pair, "%02x", byte);
-    hex += pair;
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0x0F];
   }
-  return "\"" + hex + "\"";
+  hex += '"';
+  return hex;
 }
 
 std::string JsonNumber(std::int64_t value) { return std::to_string(value); }
 
+// Objects and arrays are put together in one string of the size they need, since a
+// listing nests them deep.
 std::string JsonObject(const std::vector<std::pair<std::string_view, std::string>>& members) {
-  std::string json = "{";
+  std::size_t size = 2;
+  for (const auto& [name, value] : members) size += name.size() + value.size() + 4;
+  std::string json;
+  json.reserve(size);
+  json += '{';
   for (const auto& [name, value] : members) {
-    if (json.size() > 1) json += ",";
-    json += JsonString(name) + ":" + value;
+    if (json.size() > 1) json += ',';
+    if (IsPlain(name)) {
+      json += '"';
+      json += name;
+      json += '"';
+    } else {
+      json += JsonString(name);
+    }
+    json += ':';
+    json += value;
   }
-  return json + "}";
+  json += '}';
+  return json;
 }
 
 std::string JsonArray(const std::vector<std::string>& elements) {
-  std::string json = "[";
+  std::size_t size = 2;
+  for (const std::string& element : elements) size += element.size() + 1;
+  std::string json;
+  json.reserve(size);
+  json += '[';
   for (const std::string& element : elements) {
-    if (json.size() > 1) json += ",";
+    if (json.size() > 1) json += ',';
     json += element;
   }
-  return json + "]";
+  json += ']';
+  return json;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "inspect/aligned_rows.h"
+#include "inspect/fixed_values.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
 
@@ -76,7 +77,7 @@ std::string LossList::Text(const std::string& directory,
                                Count(losses.size(), "value", "values") +
                                " that Config.Bbs and Varnolek.Ctl cannot hold whole\n";
   for (const std::string& name : skipped) text += SkippedLine(name);
-  if (losses.empty()) return text;
+  if (losses.empty()) return text + "\n" + FixedValuesText();
   std::vector<Row> rows;
   for (const Loss& loss : losses)
     rows.push_back({{ShownName(loss.file), loss.record == 0 ? "" : std::to_string(loss.record),
@@ -87,7 +88,8 @@ std::string LossList::Text(const std::string& directory,
   return text +
          AlignedRows(
              {{"FILE"}, {"#", true}, {"OFFSET", true}, {"FIELD"}, {"LOSS"}, {"INPUT"}, {"KEPT"}},
-             rows);
+             rows) +
+         "\n" + FixedValuesText();
 }
 
 std::string LossList::Json(const std::string& directory, const std::vector<std::string>& skipped,
@@ -115,8 +117,12 @@ std::string LossList::Json(const std::string& directory, const std::vector<std::
   }
   std::vector<std::pair<std::string_view, std::string>> document;
   AddJsonName(document, "directory", "directory_hex", directory);
-  document.insert(document.end(), {{"skipped", JsonArray(skipped_names)},
+  document.insert(document.begin(), {"format", JsonString(kJsonFormat)});
+  document.insert(document.end(), {{"error", kJsonNull},
+                                   {"stop", kJsonNull},
+                                   {"skipped", JsonArray(skipped_names)},
                                    {"files", JsonArray(files)},
-                                   {"losses", JsonArray(listed)}});
+                                   {"losses", JsonArray(listed)},
+                                   {"fixed", FixedValuesJson()}});
   return JsonObject(document) + "\n";
 }

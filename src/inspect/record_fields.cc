@@ -33,7 +33,7 @@ std::string FieldJson(const Field& field) {
       {"offset", Number(field.offset)},
       {"name", field.name.empty() ? kJsonNull : JsonString(field.name)},
       {"value", ValueJson(field.value)}};
-  if (!field.goes_to.empty()) members.push_back({"to", JsonString(field.goes_to)});
+  members.push_back({"to", field.goes_to.empty() ? kJsonNull : JsonString(field.goes_to)});
   return JsonObject(members);
 }
 
@@ -43,15 +43,20 @@ std::string SectionJson(const Section& section) {
       {"offset", Number(section.offset)},
       {"size", Number(section.size)}};
   if (section.is_table) {
-    std::vector<std::string> entries;
+    // The entries go into one string as they are made: a table is most of a file.
+    std::string entries = "[";
     for (const Entry& entry : section.entries) {
-      std::vector<std::string> fields;
-      for (const Field& field : entry.fields) fields.push_back(FieldJson(field));
-      entries.push_back(JsonObject({{"number", Number(entry.number)},
-                                    {"offset", Number(entry.offset)},
-                                    {"fields", JsonArray(fields)}}));
+      if (entries.size() > 1) entries += ',';
+      entries += "{\"number\":" + Number(entry.number) + ",\"offset\":" + Number(entry.offset) +
+                 ",\"fields\":[";
+      for (std::size_t i = 0; i < entry.fields.size(); ++i) {
+        if (i > 0) entries += ',';
+        entries += FieldJson(entry.fields[i]);
+      }
+      entries += "]}";
     }
-    members.push_back({"entries", JsonArray(entries)});
+    entries += ']';
+    members.push_back({"entries", std::move(entries)});
   } else {
     std::vector<std::string> fields;
     for (const Field& field : section.fields) fields.push_back(FieldJson(field));

@@ -81,32 +81,38 @@ int UsageError(const std::string& why) {
   return kUsageError;
 }
 
-int Report(const Comparison& result) {
+// A report that could not be made ends with 2, the reason on standard error and,
+// for --json, in a document of its own, so that a script always has one to read.
+int Report(const Comparison& result, bool as_json) {
   if (result.status == kTrouble) {
     PrintError(result.error);
+    if (as_json && !Print(JsonErrorDocument(result.error))) return OutputFailed();
     return kTrouble;
   }
   return Print(result.output) ? result.status : OutputFailed();
 }
 
+// Each file is written as soon as it is listed, so memory stays that of one file
+// however many are named. A file that cannot be listed is named in the JSON
+// document with its error; the status is that of the first failure.
 int ListFiles(const std::vector<std::string>& files, bool as_json) {
   int status = kInspected;
-  std::vector<std::string> listings;
+  bool first = true;
+  if (as_json && !Print("{\"format\":" + JsonString(kJsonFormat) + ",\"files\":["))
+    return OutputFailed();
   for (const std::string& file : files) {
     Inspection inspection = InspectFile(file, as_json);
     if (inspection.status != kInspected) {
       PrintError(inspection.error);
       if (status == kInspected) status = inspection.status;
-      continue;
+      if (as_json && !Print((first ? "" : ",") + FailedFileJson(file, inspection)))
+        return OutputFailed();
+    } else if (!Print((first ? "" : as_json ? "," : "\n") + inspection.listing)) {
+      return OutputFailed();
     }
-    if (as_json) {
-      listings.push_back(inspection.listing);
-    } else {
-      if (!Print((listings.empty() ? "" : "\n") + inspection.listing)) return OutputFailed();
-      listings.push_back("");
-    }
+    first = false;
   }
-  if (as_json && !Print(JsonObject({{"files", JsonArray(listings)}}) + "\n")) return OutputFailed();
+  if (as_json && !Print("]}\n")) return OutputFailed();
   return status;
 }
 
@@ -145,10 +151,10 @@ int main(int argc, char** argv) {
   switch (mode) {
     case Mode::kLosses:
       if (operands.size() > 1) return UsageError("--losses takes one directory at most");
-      return Report(FindLosses(operands.empty() ? "." : operands[0], as_json));
+      return Report(FindLosses(operands.empty() ? "." : operands[0], as_json), as_json);
     case Mode::kDiff:
       if (operands.size() != 2) return UsageError("--diff takes two files");
-      return Report(CompareFiles(operands[0], operands[1], as_json));
+      return Report(CompareFiles(operands[0], operands[1], as_json), as_json);
     case Mode::kList:
       break;
   }

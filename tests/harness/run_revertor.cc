@@ -1,6 +1,7 @@
 #include "harness/run_revertor.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "harness/child_environment.h"
+#include "harness/json_schema.h"
 
 namespace {
 
@@ -105,7 +107,10 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
 RunResult RunInspector(const std::filesystem::path& directory, std::vector<std::string> arguments,
                        RunOptions options) {
   options.arguments = std::move(arguments);
-  return RunProgram(REVERTOR_INSPECT, directory, options);
+  RunResult run = RunProgram(REVERTOR_INSPECT, directory, options);
+  // Every document the tests see is held to the schema the inspector ships.
+  EXPECT_EQ(JsonSchemaProblems(run.output, options.arguments), "");
+  return run;
 }
 
 RunOptions InLocale(const std::string& lang) {

@@ -34,7 +34,7 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
                      const RunOptions& options = {});
 
 // Runs the test build's revertor-inspect with `arguments` (in place of those of
-// `options`) in `directory`.
+// `options`) in `directory`; a JSON document it writes must match its schema.
 RunResult RunInspector(const std::filesystem::path& directory, std::vector<std::string> arguments,
                        RunOptions options = {});
 

@@ -2,7 +2,7 @@
 // the ANSI code page ("Café", "Ωmega"): every command finds, opens and names them
 // as the Linux build does under a UTF-8 locale, to a pipe in UTF-8; on a console
 // the names and the texts' code page 437 characters are shown as characters at any
-// console code page.
+// console code page. Names that hold control characters are shown escaped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +107,54 @@ TEST_P(WindowsInspectorNames, AreFoundOpenedAndWrittenAsOnLinux) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowsInspectorNames, testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return info.param.name; });
+
+// Arguments that hold what a terminal acts on: an OSC that sets the title, a bell,
+// a colour, a carriage return and U+009B (the CSI as one character). The Windows
+// build gets them as UTF-16, and its error lines show them escaped as the Linux
+// build's do.
+const std::string kHostile =
+    "x\x1B]0;PWNED\x07\x1B[31mred\r\xC2\x9B"
+    "2J" +
+    kOmega;
+
+const CommandCase kHostileCases[] = {
+    {"MissingFile", {kHostile + ".bbs"}, 66},
+    {"DiffWithAMissingFile", {"--diff", kCafe + ".bbs", kHostile}, 2},
+    {"LossesOfAMissingFolder", {"--losses", kHostile}, 2},
+    {"UnknownOption", {"-" + kHostile}, 64},
+};
+
+class WindowsInspectorHostileNames : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(WindowsInspectorHostileNames, AreEscapedInItsErrorLines) {
+  const CommandCase& c = GetParam();
+  ScratchDir dir;
+  LayOut(dir);
+  RunOptions linux_options;
+  linux_options.arguments = c.arguments;
+  linux_options.environment = {"LANG=C.UTF-8", "LC_ALL="};
+  RunResult linux_run = RunProgram(REVERTOR_INSPECT, dir.path(), linux_options);
+  RunOptions windows_options;
+  windows_options.wrapper = {"wine"};
+  windows_options.environment = kWineEnvironment;
+  windows_options.arguments = c.arguments;
+  RunResult windows_run = RunProgram(kWindowsInspect, dir.path(), windows_options);
+
+  EXPECT_EQ(windows_run.exit_status, c.status) << windows_run.errors;
+  EXPECT_EQ(windows_run.errors, linux_run.errors);
+  EXPECT_NE(windows_run.errors.find("x\\x1B]0;PWNED\\x07\\x1B[31mred\\x0D\\xC2\\x9B2J" + kOmega),
+            std::string::npos)
+      << windows_run.errors;
+  for (std::size_t at = 0; at < windows_run.errors.size(); ++at) {
+    auto byte = static_cast<unsigned char>(windows_run.errors[at]);
+    EXPECT_TRUE((byte >= 0x20 && byte != 0x7F) || byte == '\n')
+        << "control " << int{byte} << " at " << at;
+  }
+  EXPECT_EQ(windows_run.errors.find("\xC2\x9B"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowsInspectorHostileNames, testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return info.param.name; });
 
 // Through cmd at the given console code page, as a user would type it.

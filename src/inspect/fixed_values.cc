@@ -1,0 +1,57 @@
+#include "inspect/fixed_values.h"
+
+#include <array>
+#include <cstdint>
+
+#include "convert/general_settings.h"
+#include "convert/input_records.h"
+#include "convert/legacy_layout.h"
+#include "inspect/aligned_rows.h"
+#include "inspect/json_text.h"
+
+std::vector<FixedValue> FixedValues() {
+  // The rules that read nothing give the same bytes for every board, so a board of
+  // zeros shows them.
+  std::array<std::uint8_t, kGeneralRecordSize> general{};
+  std::array<std::uint8_t, kGeneralBlockSize> block{};
+  StoreGeneralFields(general, block);
+  std::vector<FixedValue> fixed;
+  for (const GeneralRule& r : GeneralRules()) {
+    if (SourceSize(r) != 0) continue;
+    switch (r.kind) {
+      case GeneralRuleKind::kConstantWord:
+        fixed.push_back({r.legacy, LegacyFieldName(r), WordAt(block, r.legacy)});
+        break;
+      case GeneralRuleKind::kConstantByte:
+        fixed.push_back({r.legacy, LegacyFieldName(r), ByteAt(block, r.legacy)});
+        break;
+      case GeneralRuleKind::kConstantText:
+        fixed.push_back(
+            {r.legacy, LegacyFieldName(r), TextAt(block, r.legacy, r.count, TextLimit::kCapacity)});
+        break;
+      default:
+        fixed.push_back({r.legacy, "", StretchAt(block, r.legacy, r.legacy + FieldSize(r))});
+        break;
+    }
+  }
+  return fixed;
+}
+
+std::string FixedValuesText() {
+  std::vector<Row> rows;
+  for (const FixedValue& f : FixedValues())
+    rows.push_back({{std::to_string(f.offset), f.field.empty() ? "(never written)" : f.field,
+                     ValueText(f.value)},
+                    ""});
+  return "Fixed values of Config.Bbs, the same for every board:\n" +
+         AlignedRows({{"OFFSET", true}, {"FIELD"}, {"VALUE"}}, rows);
+}
+
+std::string FixedValuesJson() {
+  std::vector<std::string> elements;
+  for (const FixedValue& f : FixedValues())
+    elements.push_back(JsonObject({{"offset", JsonNumber(static_cast<std::int64_t>(f.offset))},
+                                   {"field", f.field.empty() ? kJsonNull : JsonString(f.field)},
+                                   {"value", ValueJson(f.value)}}));
+  return JsonArray(elements);
+}

@@ -1,0 +1,27 @@
+// The values of Config.Bbs that come from the conversion, not from the board: its
+// constants (the modem's connect text, for one) and the stretches that no rule
+// writes. The loss report lists them once, so that nobody looks for them in the
+// board's files.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "inspect/field_text.h"
+
+struct FixedValue {
+  std::size_t offset;  // in Config.Bbs
+  std::string field;   // "ConnectText986"; "" for a stretch that no rule writes
+  FieldValue value;
+};
+
+// Every fixed value of the general block, in offset order, found from the rule
+// table of the general settings conversion and the block it stores.
+std::vector<FixedValue> FixedValues();
+
+// The section of the text report: a heading line and one aligned row for each.
+std::string FixedValuesText();
+
+// The JSON array of {"offset", "field" (null for a stretch), "value"}.
+std::string FixedValuesJson();

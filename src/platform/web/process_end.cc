@@ -1,0 +1,29 @@
+#include "platform/process_end.h"
+
+#include <emscripten.h>
+
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/web/page_screen.h"
+
+namespace {
+
+// Tells the page the run's status before the runtime is taken down: after a pause
+// the run is resumed by the browser, and the status of a return from main no longer
+// reaches the page by the usual way.
+EM_JS(void, TellPageTheEnd, (int status), { Module["onRunEnd"](status); });
+
+}  // namespace
+
+void CleanUpForEnd(std::string_view final_text) {
+  AbandonCreatedFiles();
+  PageScreenWriteFinalText(final_text);
+  ConsoleRestore();
+}
+
+void EndProcess(std::string_view final_text, int status) {
+  CleanUpForEnd(final_text);
+  TellPageTheEnd(status);
+  emscripten_force_exit(status);
+  __builtin_unreachable();
+}
