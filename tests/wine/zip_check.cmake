@@ -1,6 +1,7 @@
 # The Windows ZIP holds, in one folder, the two programs and the texts for Windows
 # users, each with Windows line ends and no tab: the README, the manual for Windows,
-# NEWS and the licence; no DLL. The README and the manual each list every exit
+# NEWS and the licence; the JSON Schemas of the inspector's documents; no DLL. The
+# README and the manual each list every exit
 # status revertor can end with. Each program carries its version resource, with
 # this version, its own file name and the copyright.
 file(GLOB zips ${WINDOWS_BUILD}/revertor-*-win64.zip)
@@ -20,7 +21,10 @@ set(folder ${scratch}/revertor-${VERSION}-win64)
 file(GLOB_RECURSE found RELATIVE ${scratch} ${scratch}/*)
 list(SORT found)
 set(expected)
-foreach(name LICENSE.txt MANUAL.txt NEWS.txt README.txt revertor-inspect.exe revertor.exe)
+# The JSON Schemas of the inspector's documents come in a folder of their own.
+foreach(name LICENSE.txt MANUAL.txt NEWS.txt README.txt revertor-inspect.exe revertor.exe
+             schema/diff.schema.json schema/listing.schema.json schema/losses.schema.json
+             schema/values.schema.json)
   list(APPEND expected revertor-${VERSION}-win64/${name})
 endforeach()
 if(NOT found STREQUAL expected)
