@@ -3,11 +3,17 @@
 // as the Linux build does under a UTF-8 locale, to a pipe in UTF-8; on a console
 // the names and the texts' code page 437 characters are shown as characters at any
 // console code page. Names that hold control characters are shown escaped.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/pty_screen.h"
@@ -156,6 +162,39 @@ TEST_P(WindowsInspectorHostileNames, AreEscapedInItsErrorLines) {
 
 INSTANTIATE_TEST_SUITE_P(, WindowsInspectorHostileNames, testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return info.param.name; });
+
+// Under Wine a Unix FIFO stands for a named pipe put in a file's place. Swapped
+// with the file again and again (an atomic exchange of the two names) while the
+// inspector lists it, it never holds the listing: each run lists the file or
+// refuses the FIFO.
+TEST(WindowsInspectorSwappedFifo, NeverHoldsTheListing) {
+  ScratchDir dir;
+  LayOut(dir);
+  fs::path swapped = dir / (kCafe + ".bbs");
+  fs::path spare = dir / "spare-fifo";
+  ASSERT_EQ(mkfifo(spare.c_str(), 0644), 0);
+  std::atomic<bool> swapping = true;
+  std::thread swapper([&] {
+    while (swapping) renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE);
+  });
+  std::map<int, int> endings;  // status, or -1 for killed: how many runs ended so
+  for (int run_number = 0; run_number < 20; ++run_number) {
+    RunOptions options;
+    options.wrapper = {"timeout", "-s", "KILL", "20", "wine"};
+    options.environment = kWineEnvironment;
+    options.arguments = {kCafe + ".bbs"};
+    RunResult run = RunProgram(kWindowsInspect, dir.path(), options);
+    ++endings[run.exit_status];
+    if (run.signal_number != 0) break;
+  }
+  swapping = false;
+  swapper.join();
+
+  for (const auto& [status, count] : endings)
+    EXPECT_TRUE(status == 0 || status == 66) << count << " runs ended with " << status;
+  // Both the file and the FIFO were met, or the swap tested nothing.
+  EXPECT_EQ(endings.size(), 2u);
+}
 
 // Through cmd at the given console code page, as a user would type it.
 PtyRun InspectOnConsole(const ScratchDir& dir, const std::string& code_page) {
