@@ -1,9 +1,9 @@
-# The Windows ZIP holds, in one folder, the two programs and the texts for Windows
-# users, each with Windows line ends and no tab: the README, the manual for Windows,
-# NEWS and the licence; the JSON Schemas of the inspector's documents; no DLL. The
-# README and the manual each list every exit
-# status revertor can end with. Each program carries its version resource, with
-# this version, its own file name and the copyright.
+# The Windows ZIP holds, in one folder, the two programs, the inspector's JSON
+# Schemas and the texts for Windows users, each text with Windows line ends and no
+# tab: the README, the manual for Windows, NEWS and the licence; no DLL. The README
+# and the manual each list every exit status revertor can end with. Each program
+# carries its version resource, with this version, its own file name and the
+# copyright.
 file(GLOB zips ${WINDOWS_BUILD}/revertor-*-win64.zip)
 list(LENGTH zips count)
 if(NOT count EQUAL 1)
@@ -21,12 +21,13 @@ set(folder ${scratch}/revertor-${VERSION}-win64)
 file(GLOB_RECURSE found RELATIVE ${scratch} ${scratch}/*)
 list(SORT found)
 set(expected)
-# The JSON Schemas of the inspector's documents come in a folder of their own.
+# The JSON Schemas of the inspector's documents sit in schema/, as in the tree.
+file(GLOB schemas RELATIVE ${SOURCE_DIR}/docs ${SOURCE_DIR}/docs/schema/*.schema.json)
 foreach(name LICENSE.txt MANUAL.txt NEWS.txt README.txt revertor-inspect.exe revertor.exe
-             schema/diff.schema.json schema/listing.schema.json schema/losses.schema.json
-             schema/values.schema.json)
+             ${schemas})
   list(APPEND expected revertor-${VERSION}-win64/${name})
 endforeach()
+list(SORT expected)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the ZIP holds:\n  ${found}\nexpected:\n  ${expected}")
 endif()
