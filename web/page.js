@@ -594,6 +594,13 @@
     return files;
   }
 
+  // The files of a drop: through its entries, which reach into a dropped folder, or,
+  // where the browser gives none, the plain list of files.
+  async function filesOfDrop(transfer) {
+    const files = transfer.items ? await droppedFiles(transfer.items) : [];
+    return files.length > 0 ? files : [...transfer.files];
+  }
+
   function wire() {
     drawScreen(new Uint8Array(kColumns * kRows * 2).map((_, i) => (i % 2 ? 7 : 32)), 0, 0);
     showBoard();
@@ -615,7 +622,7 @@
     zone.addEventListener("drop", async (e) => {
       e.preventDefault();
       $("drop-zone").classList.remove("dragging");
-      chooseFiles(await droppedFiles(e.dataTransfer.items));
+      chooseFiles(await filesOfDrop(e.dataTransfer));
     });
     document.documentElement.dataset.readyAfter = String(performance.now());
     document.documentElement.dataset.ready = "true";

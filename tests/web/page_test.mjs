@@ -501,6 +501,39 @@ const checks = {
     return problems;
   },
 
+  // The board chosen as a folder, and dropped onto the page: the four inputs found
+  // whatever their spelling, a stranger named, and the conversion the native one.
+  async choosing(browser) {
+    const {page, problems} = await openPage(browser);
+    const board = generatedBoard(2);
+    board["README.TXT"] = new TextEncoder().encode("not the board's");
+    const directory = path.join(given.scratch, "folder");
+    writeBoard(directory, board);
+    await (await page.$("#board-folder")).uploadFile(directory);
+    await page.waitForFunction(() => document.querySelectorAll("#board-warnings li").length === 1);
+    const listed = await page.evaluate(() => ({
+      found: [...document.querySelectorAll("#inputs-found li")].map((li) => li.textContent),
+      warnings: document.getElementById("board-warnings").textContent,
+    }));
+    const present = kInputs.filter((input) => Object.keys(board).some((n) => n.toLowerCase() === input.toLowerCase()));
+    assert.equal(listed.found.filter((t) => t.includes(": found (")).length, present.length, listed.found.join("; "));
+    assert.ok(listed.warnings.includes("README.TXT"));
+    // A drop of the sample's four files replaces the choice.
+    await page.evaluate((files) => {
+      const transfer = new DataTransfer();
+      for (const [name, bytes] of Object.entries(files)) transfer.items.add(new File([new Uint8Array(bytes)], name));
+      document.body.dispatchEvent(new DragEvent("drop", {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }, toArrays(sampleBoard()));
+    await page.waitForFunction(() => !document.querySelector("#inputs-found .missing") &&
+                                     document.querySelectorAll("#board-warnings li").length === 0);
+    await page.click("#convert");
+    await page.waitForFunction(() => /^0:/.test(document.getElementById("exit-status").textContent),
+                               {timeout: 20000});
+    const offered = await page.evaluate(() => [...document.querySelectorAll("a[download]:not([hidden])")].map((a) => a.download));
+    assert.deepEqual(offered.sort(), ["Config.BBs", "Varnolek.Ctl", "revertor-products.zip"].sort());
+    return problems;
+  },
+
   // Stop during the first pause: the run ends with "^C" and 255, as Ctrl-C ends it,
   // and offers no Config.BBs.
   async stop(browser) {
@@ -588,6 +621,18 @@ const checks = {
     assert.ok(widths.page <= 360, "page width at 360 px: " + widths.page);
     assert.ok(widths.screen <= 360, "screen's right edge at 360 px: " + widths.screen);
     await page.screenshot({path: path.join(given.artefacts, "narrow-window.png"), fullPage: true});
+    // The page's own colours follow the system's dark setting; the screen keeps black.
+    const colours = async () => page.evaluate(() => ({
+      page: getComputedStyle(document.body).backgroundColor,
+      screen: getComputedStyle(document.getElementById("screen")).backgroundColor,
+    }));
+    await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: "light"}]);
+    const light = await colours();
+    await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: "dark"}]);
+    const dark = await colours();
+    assert.notEqual(light.page, dark.page, "the page's background follows prefers-color-scheme");
+    assert.equal(light.screen, "rgb(0, 0, 0)");
+    assert.equal(dark.screen, "rgb(0, 0, 0)");
     console.log("screenshot: " + picture);
     return problems;
   },
