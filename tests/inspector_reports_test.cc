@@ -18,6 +18,7 @@
 #include "harness/as_user.h"
 #include "harness/board_fixture.h"
 #include "harness/json_schema.h"
+#include "harness/pty_screen.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 
@@ -907,5 +908,59 @@ TEST(InspectorJsonReports, ManualPageJqExampleWorksOnUpperCaseNames) {
             "For Sale and Wanted\nLocal Events and Weather\n")
       << filter;
 }
+
+// On an 80-column terminal no line of a report or a listing is wider than the
+// terminal; the loss's values stand on lines of their own, and what no line can
+// hold is cut with a marker. Off the terminal the same rows are whole.
+struct TerminalCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string line;  // one line the terminal shows, as it shows it
+};
+
+const TerminalCase kTerminalCases[] = {
+    {"Losses",
+     {"--losses", kSample.string()},
+     "      input  [55] \"Harbour Lights BBS - the friendly fishing village board\""},
+    // Against a general record of zeros (written in the scratch directory).
+    {"Diff",
+     {"--diff", (kSample / "TarvaCFG.Dat").string(), "TarvaCFG.Dat"},
+     "        b  [0] \"\""},
+    {"Listing", {(kSample / "MsgCFG.Dat").string()}, ""},
+};
+
+class InspectorOnATerminal : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(InspectorOnATerminal, KeepsEveryLineWithinItsWidth) {
+  ScratchDir dir;
+  dir.Write("TarvaCFG.Dat", Bytes(fixture::kGeneralRecordSize, 0));
+  PtyOptions options;
+  options.command = {REVERTOR_INSPECT};
+  options.command.insert(options.command.end(), GetParam().arguments.begin(),
+                         GetParam().arguments.end());
+  options.environment = {"LC_ALL=C.UTF-8"};
+  PtyRun run = RunOnTerminal(dir.path(), options);
+  ASSERT_FALSE(run.timed_out);
+  std::string shown = run.raw;
+  for (std::size_t at; (at = shown.find('\r')) != std::string::npos;) shown.erase(at, 1);
+  std::vector<std::string> lines = LinesOf(shown);
+  ASSERT_GT(lines.size(), 3u) << shown;
+  for (const std::string& line : lines) {
+    std::size_t columns = 0;
+    for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    EXPECT_LE(columns, 80u) << line;
+  }
+  if (!GetParam().line.empty()) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), GetParam().line), lines.end()) << shown;
+  }
+
+  RunResult piped = RunInspector(dir.path(), GetParam().arguments, InLocale("LANG=C.UTF-8"));
+  std::size_t widest = 0;
+  for (const std::string& line : LinesOf(piped.output)) widest = std::max(widest, line.size());
+  EXPECT_GT(widest, 80u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorOnATerminal, testing::ValuesIn(kTerminalCases),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

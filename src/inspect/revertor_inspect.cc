@@ -9,6 +9,7 @@
 #include "inspect/code_page_437.h"
 #include "inspect/conversion_losses.h"
 #include "inspect/file_diff.h"
+#include "inspect/fit_width.h"
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
@@ -107,7 +108,10 @@ int ListFiles(const std::vector<std::string>& files, bool as_json) {
       if (status == kInspected) status = inspection.status;
       if (as_json && !Print((first ? "" : ",") + FailedFileJson(file, inspection)))
         return OutputFailed();
-    } else if (!Print((first ? "" : as_json ? "," : "\n") + inspection.listing)) {
+    } else if (!Print((first     ? ""
+                       : as_json ? ","
+                                 : "\n") +
+                      CutToWidth(inspection.listing, OutputWidth))) {
       return OutputFailed();
     }
     first = false;
@@ -148,6 +152,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // On a terminal the text is fitted to its width; JSON and text off a terminal
+  // stay whole.
+  OutputWidth = as_json ? 0 : OutputColumns();
   switch (mode) {
     case Mode::kLosses:
       if (operands.size() > 1) return UsageError("--losses takes one directory at most");
