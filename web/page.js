@@ -431,9 +431,13 @@
     return String(value);
   }
 
-  function cellOf(value) {
+  // Offsets and numbers of records and entries line up on the right; values read as
+  // text, from the left.
+  const kCountColumns = ["offset", "record", "entry", "number", "size"];
+
+  function cellOf(value, key) {
     const cell = make("td");
-    if (typeof value === "number") cell.className = "number";
+    if (typeof value === "number" && kCountColumns.includes(key)) cell.className = "number";
     if (value && typeof value === "object" && "text" in value && "length" in value) {
       cell.append(make("span", value.text, "text"));
       cell.append(" (length " + value.length + ")");
@@ -457,7 +461,7 @@
     const tbody = make("tbody");
     for (const row of rows) {
       const tr = make("tr");
-      for (const [key] of columns) tr.append(cellOf(row[key]));
+      for (const [key] of columns) tr.append(cellOf(row[key], key));
       tbody.append(tr);
     }
     table.append(thead, tbody);
