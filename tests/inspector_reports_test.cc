@@ -444,6 +444,79 @@ TEST_P(InspectorLossesOutcome, StatusOutputAndErrors) {
 INSTANTIATE_TEST_SUITE_P(, InspectorLossesOutcome, testing::ValuesIn(kLossesOutcomes),
                          [](const auto& info) { return info.param.name; });
 
+// Boards on which the run itself would stop with error 005: the report says where
+// and why before the losses, and ends with 2 when the run would write nothing.
+struct StopCase {
+  std::string name;
+  std::function<void(const fs::path&)> change;  // of a board of zeros
+  int status;
+  std::string first_line;
+  std::string writes;  // the products written before the stop, as jq joins them
+};
+
+void ReadOnly(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+const StopCase kStopCases[] = {
+    {"ReadOnlyGeneralSettings", [](const fs::path& d) { ReadOnly(d / "TarvaCFG.Dat"); }, 2,
+     "The run would stop with error 005 at TarvaCFG.Dat: it is read-only, and the run opens its "
+     "inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
+     ""},
+    {"ReadOnlyFileAreas", [](const fs::path& d) { ReadOnly(d / "FileCFG.Dat"); }, 2,
+     "The run would stop with error 005 at FileCFG.Dat: it is read-only, and the run opens its "
+     "inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
+     ""},
+    {"ControlFileThatIsADirectory",
+     [](const fs::path& d) { fs::create_directory(d / "VARNOLEK.CTL"); }, 2,
+     "The run would stop with error 005 at VARNOLEK.CTL: it is a directory, and the run replaces "
+     "it; it writes neither Config.Bbs nor Varnolek.Ctl",
+     ""},
+    {"ReadOnlyConfigBbs",
+     [](const fs::path& d) {
+       std::ofstream(d / "Config.BBs").put('x');
+       ReadOnly(d / "Config.BBs");
+     },
+     1,
+     "The run would stop with error 005 at Config.BBs: it is read-only, and the run replaces it; "
+     "it writes Varnolek.Ctl, but not Config.Bbs",
+     "Varnolek.Ctl"},
+    {"ReadOnlyConfigBbsWithoutFileAreas",
+     [](const fs::path& d) {
+       fs::remove(d / "FileCFG.Dat");
+       std::ofstream(d / "Config.BBs").put('x');
+       ReadOnly(d / "Config.BBs");
+     },
+     2,
+     "The run would stop with error 005 at Config.BBs: it is read-only, and the run replaces it; "
+     "it writes neither Config.Bbs nor Varnolek.Ctl",
+     ""},
+};
+
+class InspectorRunThatWouldStop : public testing::TestWithParam<StopCase> {};
+
+TEST_P(InspectorRunThatWouldStop, IsSaidFirst) {
+  ScratchDir dir;
+  BoardBytes().WriteInto(dir.path());
+  GetParam().change(dir.path());
+
+  RunResult text = RunInspector(dir.path(), {"--losses"});
+  EXPECT_EQ(text.exit_status, GetParam().status) << text.errors;
+  EXPECT_EQ(text.errors, "");
+  ASSERT_FALSE(LinesOf(text.output).empty());
+  EXPECT_EQ(LinesOf(text.output)[0], GetParam().first_line);
+  EXPECT_EQ(LinesOf(text.output).at(1).substr(0, 16), "Nothing is lost ");
+
+  RunResult json = RunInspector(dir.path(), {"--json", "--losses"});
+  EXPECT_EQ(json.exit_status, GetParam().status);
+  EXPECT_EQ(Jq(dir, json.output,
+               ".stop | [.error, (.writes | join(\" \"))] | map(tostring) | join(\"/\")"),
+            "5/" + GetParam().writes + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorRunThatWouldStop, testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(InspectorLosses, InputThatIsADirectoryCannotBeRead) {
   ScratchDir dir;
   BoardBytes().WriteInto(dir.path());

@@ -80,14 +80,15 @@ void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, s
   }
 }
 
-std::string LossList::Text(const std::string& directory,
-                           const std::vector<std::string>& skipped) const {
+std::string LossList::Text(const std::string& directory, const std::vector<std::string>& skipped,
+                           const std::optional<RunStop>& stop) const {
   std::string heading = losses.empty()
                             ? "Nothing is lost converting the board in " + ShownName(directory)
                             : "Losses converting the board in " + ShownName(directory) + ": " +
                                   Count(losses.size(), "value", "values") +
                                   " that Config.Bbs and Varnolek.Ctl cannot hold whole";
-  std::string text = WrapToWidth(heading, OutputWidth, 2);
+  std::string text = stop ? WrapToWidth(RunStopLine(*stop), OutputWidth, 2) : "";
+  text += WrapToWidth(heading, OutputWidth, 2);
   for (const std::string& name : skipped) text += WrapToWidth(SkippedLine(name), OutputWidth, 2);
   std::string fixed = "\n" + CutToWidth(FixedValuesText(), OutputWidth);
   if (losses.empty()) return text + fixed;
@@ -127,7 +128,8 @@ std::string LossList::Text(const std::string& directory,
 }
 
 std::string LossList::Json(const std::string& directory, const std::vector<std::string>& skipped,
-                           const std::vector<std::string>& files) const {
+                           const std::vector<std::string>& files,
+                           const std::optional<RunStop>& stop) const {
   std::vector<std::string> skipped_names;
   for (const std::string& name : skipped) skipped_names.push_back(JsonString(name));
   std::vector<std::string> listed;
@@ -153,7 +155,7 @@ std::string LossList::Json(const std::string& directory, const std::vector<std::
   AddJsonName(document, "directory", "directory_hex", directory);
   document.insert(document.begin(), {"format", JsonString(kJsonFormat)});
   document.insert(document.end(), {{"error", kJsonNull},
-                                   {"stop", kJsonNull},
+                                   {"stop", stop ? RunStopJson(*stop) : kJsonNull},
                                    {"skipped", JsonArray(skipped_names)},
                                    {"files", JsonArray(files)},
                                    {"losses", JsonArray(listed)},

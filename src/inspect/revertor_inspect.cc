@@ -46,7 +46,8 @@ constexpr char kHelp[] =
     "cannot be read; 74 when the listing cannot be written. A later file is still\n"
     "listed after a bad one; the status is that of the first failure.\n"
     "Exit status of --losses and --diff, as diff gives it: 0 nothing lost, or the\n"
-    "same; 1 something lost, or different; 2 a file cannot be read or compared.\n";
+    "same; 1 something lost, or different; 2 a file cannot be read or compared, or\n"
+    "the run would stop before it writes anything.\n";
 
 constexpr char kUsage[] =
     "usage: revertor-inspect [--json] FILE... | --losses [DIR] | --diff A B (or --help)\n";
@@ -85,7 +86,7 @@ int UsageError(const std::string& why) {
 // A report that could not be made ends with 2, the reason on standard error and,
 // for --json, in a document of its own, so that a script always has one to read.
 int Report(const Comparison& result, bool as_json) {
-  if (result.status == kTrouble) {
+  if (result.status == kTrouble && !result.error.empty()) {
     PrintError(result.error);
     if (as_json && !Print(JsonErrorDocument(result.error))) return OutputFailed();
     return kTrouble;

@@ -142,10 +142,11 @@ function sampleBoard() {
 
 // ---- The native programs ----
 
-function runNative(program, args, directory) {
+function runNative(program, args, directory, environment = {}) {
   return new Promise((resolve, reject) => {
     const child = spawn(program, args, {cwd: directory, stdio: ["ignore", "pipe", "pipe"],
-                                         env: {...process.env, LC_ALL: "C.UTF-8", TERM: "dumb"}});
+                                         env: {...process.env, LC_ALL: "C.UTF-8", TERM: "dumb",
+                                               ...environment}});
     const out = [];
     const err = [];
     child.stdout.on("data", (d) => out.push(d));
@@ -162,10 +163,10 @@ function writeBoard(directory, board) {
 
 // The native run on `board`: status, transcript and the products it wrote (a product
 // name whose entry is new or another file than before).
-async function nativeConversion(board, directory) {
+async function nativeConversion(board, directory, environment = {}) {
   writeBoard(directory, board);
   const before = new Map(fs.readdirSync(directory).map((n) => [n, fs.statSync(path.join(directory, n)).ino]));
-  const run = await runNative(path.resolve(given.revertor), [], directory);
+  const run = await runNative(path.resolve(given.revertor), [], directory, environment);
   const products = {};
   for (const name of fs.readdirSync(directory)) {
     if (!kProducts.some((p) => p.toLowerCase() === name.toLowerCase())) continue;
@@ -570,9 +571,10 @@ const checks = {
   },
 
   // The run's memory cannot grow: a buffer it cannot have ends the run with 203 and
-  // the run-time error line after the credit, as a refused allocation does natively,
-  // and nothing is written. The heap is filled before the run, all but a hole too
-  // small for the first work buffer.
+  // the run-time error line after the credit, and nothing is written, exactly as the
+  // native run whose first buffer (the general record's 2084 bytes) the refusing
+  // malloc refuses. The heap is filled before the run, all but a hole too small for
+  // that buffer.
   async "refused-buffer"(browser) {
     const {page, problems} = await openPage(browser);
     const result = await page.evaluate(async (b) => {
@@ -595,6 +597,13 @@ const checks = {
     assert.match(result.screen[20], /^ {11}\(C\) 2026 the Revertor developers {0,10}Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\. *$/);
     assert.match(result.transcript, /\nRuntime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n$/);
     assert.deepEqual(result.products, []);
+    if (!given["refuse-malloc"]) throw new Error("missing --refuse-malloc");
+    const native = await nativeConversion(sampleBoard(), path.join(given.scratch, "refused"), {
+      LD_PRELOAD: path.resolve(given["refuse-malloc"]),
+      ASAN_OPTIONS: "verify_asan_link_order=0",
+      REVERTOR_TEST_FAIL_MALLOC_SIZE: "2084",
+    });
+    problems.push(...sameConversion("refused buffer", {...result, products: {}}, native));
     return problems;
   },
 
