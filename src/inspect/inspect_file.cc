@@ -108,19 +108,28 @@ FileRead ReadFile(const std::string& path) {
 
 std::vector<Section> SectionsOf(const FileRead& file) {
   std::span<const std::uint8_t> bytes = file.bytes;
+  // Each section is moved in: a list of them in braces would copy every entry.
+  std::vector<Section> sections;
   switch (file.kind->kind) {
     case FileKind::kLegacyConfig:
-      return {GeneralBlockSection(bytes), EventTableSection(bytes), MessageAreaTableSection(bytes)};
+      sections.push_back(GeneralBlockSection(bytes));
+      sections.push_back(EventTableSection(bytes));
+      sections.push_back(MessageAreaTableSection(bytes));
+      break;
     case FileKind::kGeneralSettings:
-      return {GeneralRecordSection(bytes)};
+      sections.push_back(GeneralRecordSection(bytes));
+      break;
     case FileKind::kMessageAreas:
-      return {MessageAreaRecordsSection(bytes)};
+      sections.push_back(MessageAreaRecordsSection(bytes));
+      break;
     case FileKind::kEvents:
-      return {EventRecordsSection(bytes)};
+      sections.push_back(EventRecordsSection(bytes));
+      break;
     case FileKind::kFileAreas:
-      return {FileAreaRecordsSection(bytes)};
+      sections.push_back(FileAreaRecordsSection(bytes));
+      break;
   }
-  return {};
+  return sections;
 }
 
 std::string HeadingOf(const std::string& path, const FileRead& file) {
