@@ -154,6 +154,7 @@ if(WIN32)
   install(FILES ${windows_texts} DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake)
   set(CPACK_PACKAGE_FILE_NAME revertor-${PROJECT_VERSION}-win64)
 endif()
 
@@ -163,6 +164,7 @@ if(EMSCRIPTEN)
   install(DIRECTORY ${PROJECT_BINARY_DIR}/web/ DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake)
   set(CPACK_PACKAGE_FILE_NAME revertor-${PROJECT_VERSION}-web)
 endif()
 

@@ -29,7 +29,10 @@ const ErrorCase kErrorCases[] = {
     {"IoErrorOnRead", EIO, kRead, 161},
     {"IoErrorOnOpen", EIO, kOpen, 162},
     {"IoErrorOnClose", EIO, kClose, 162},
-    {"BrokenPipe", EPIPE, kWrite, 162},
+    // A pipe whose reader has gone is an output closed: invalid handle.
+    {"BrokenPipe", EPIPE, kWrite, 6},
+    // An error the table does not name is a general failure.
+    {"CrossDeviceLink", EXDEV, kClose, 162},
 };
 
 class DosErrorOfHostError : public testing::TestWithParam<ErrorCase> {};

@@ -144,4 +144,37 @@ TEST(DosFile, WriteToAFullDeviceIsADiskWriteError) {
   DosClose(file);
 }
 
+// A chain of links is followed up to its 40th link; one more, and the name leads
+// nowhere (path not found), as the host's own limit on links in a path says.
+struct ChainCase {
+  const char* name;
+  int links;
+  DosError code;
+};
+
+const ChainCase kChains[] = {
+    {"FortyLinks", 40, 0},
+    {"FortyOneLinks", 41, 3},
+};
+
+class LinkChainOf : public DosFileIn, public testing::WithParamInterface<ChainCase> {};
+
+TEST_P(LinkChainOf, IsFollowedUpToItsFortiethLink) {
+  const ChainCase& c = GetParam();
+  // Chain1.Dat -> Chain2.Dat -> ... -> ChainN.Dat -> TarvaCFG.Dat
+  for (int link = 1; link <= c.links; ++link) {
+    std::string target =
+        link == c.links ? "TarvaCFG.Dat" : "Chain" + std::to_string(link + 1) + ".Dat";
+    fs::create_symlink(target, dir_ / ("Chain" + std::to_string(link) + ".Dat"));
+  }
+  DosFile file;
+  EXPECT_EQ(DosOpen(file, "Chain1.Dat"), c.code);
+  if (c.code == 0) {
+    EXPECT_EQ(DosClose(file), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DosFile, LinkChainOf, testing::ValuesIn(kChains),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

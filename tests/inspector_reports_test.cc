@@ -18,6 +18,7 @@
 #include "harness/as_user.h"
 #include "harness/board_fixture.h"
 #include "harness/json_schema.h"
+#include "harness/pty_screen.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 
@@ -441,6 +442,79 @@ TEST_P(InspectorLossesOutcome, StatusOutputAndErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, InspectorLossesOutcome, testing::ValuesIn(kLossesOutcomes),
+                         [](const auto& info) { return info.param.name; });
+
+// Boards on which the run itself would stop with error 005: the report says where
+// and why before the losses, and ends with 2 when the run would write nothing.
+struct StopCase {
+  std::string name;
+  std::function<void(const fs::path&)> change;  // of a board of zeros
+  int status;
+  std::string first_line;
+  std::string writes;  // the products written before the stop, as jq joins them
+};
+
+void ReadOnly(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+const StopCase kStopCases[] = {
+    {"ReadOnlyGeneralSettings", [](const fs::path& d) { ReadOnly(d / "TarvaCFG.Dat"); }, 2,
+     "The run would stop with error 005 at TarvaCFG.Dat: it is read-only, and the run opens its "
+     "inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
+     ""},
+    {"ReadOnlyFileAreas", [](const fs::path& d) { ReadOnly(d / "FileCFG.Dat"); }, 2,
+     "The run would stop with error 005 at FileCFG.Dat: it is read-only, and the run opens its "
+     "inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
+     ""},
+    {"ControlFileThatIsADirectory",
+     [](const fs::path& d) { fs::create_directory(d / "VARNOLEK.CTL"); }, 2,
+     "The run would stop with error 005 at VARNOLEK.CTL: it is a directory, and the run replaces "
+     "it; it writes neither Config.Bbs nor Varnolek.Ctl",
+     ""},
+    {"ReadOnlyConfigBbs",
+     [](const fs::path& d) {
+       std::ofstream(d / "Config.BBs").put('x');
+       ReadOnly(d / "Config.BBs");
+     },
+     1,
+     "The run would stop with error 005 at Config.BBs: it is read-only, and the run replaces it; "
+     "it writes Varnolek.Ctl, but not Config.Bbs",
+     "Varnolek.Ctl"},
+    {"ReadOnlyConfigBbsWithoutFileAreas",
+     [](const fs::path& d) {
+       fs::remove(d / "FileCFG.Dat");
+       std::ofstream(d / "Config.BBs").put('x');
+       ReadOnly(d / "Config.BBs");
+     },
+     2,
+     "The run would stop with error 005 at Config.BBs: it is read-only, and the run replaces it; "
+     "it writes neither Config.Bbs nor Varnolek.Ctl",
+     ""},
+};
+
+class InspectorRunThatWouldStop : public testing::TestWithParam<StopCase> {};
+
+TEST_P(InspectorRunThatWouldStop, IsSaidFirst) {
+  ScratchDir dir;
+  BoardBytes().WriteInto(dir.path());
+  GetParam().change(dir.path());
+
+  RunResult text = RunInspector(dir.path(), {"--losses"});
+  EXPECT_EQ(text.exit_status, GetParam().status) << text.errors;
+  EXPECT_EQ(text.errors, "");
+  ASSERT_FALSE(LinesOf(text.output).empty());
+  EXPECT_EQ(LinesOf(text.output)[0], GetParam().first_line);
+  EXPECT_EQ(LinesOf(text.output).at(1).substr(0, 16), "Nothing is lost ");
+
+  RunResult json = RunInspector(dir.path(), {"--json", "--losses"});
+  EXPECT_EQ(json.exit_status, GetParam().status);
+  EXPECT_EQ(Jq(dir, json.output,
+               ".stop | [.error, (.writes | join(\" \"))] | map(tostring) | join(\"/\")"),
+            "5/" + GetParam().writes + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorRunThatWouldStop, testing::ValuesIn(kStopCases),
                          [](const auto& info) { return info.param.name; });
 
 TEST(InspectorLosses, InputThatIsADirectoryCannotBeRead) {
@@ -907,5 +981,59 @@ TEST(InspectorJsonReports, ManualPageJqExampleWorksOnUpperCaseNames) {
             "For Sale and Wanted\nLocal Events and Weather\n")
       << filter;
 }
+
+// On an 80-column terminal no line of a report or a listing is wider than the
+// terminal; the loss's values stand on lines of their own, and what no line can
+// hold is cut with a marker. Off the terminal the same rows are whole.
+struct TerminalCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string line;  // one line the terminal shows, as it shows it
+};
+
+const TerminalCase kTerminalCases[] = {
+    {"Losses",
+     {"--losses", kSample.string()},
+     "      input  [55] \"Harbour Lights BBS - the friendly fishing village board\""},
+    // Against a general record of zeros (written in the scratch directory).
+    {"Diff",
+     {"--diff", (kSample / "TarvaCFG.Dat").string(), "TarvaCFG.Dat"},
+     "        b  [0] \"\""},
+    {"Listing", {(kSample / "MsgCFG.Dat").string()}, ""},
+};
+
+class InspectorOnATerminal : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(InspectorOnATerminal, KeepsEveryLineWithinItsWidth) {
+  ScratchDir dir;
+  dir.Write("TarvaCFG.Dat", Bytes(fixture::kGeneralRecordSize, 0));
+  PtyOptions options;
+  options.command = {REVERTOR_INSPECT};
+  options.command.insert(options.command.end(), GetParam().arguments.begin(),
+                         GetParam().arguments.end());
+  options.environment = {"LC_ALL=C.UTF-8"};
+  PtyRun run = RunOnTerminal(dir.path(), options);
+  ASSERT_FALSE(run.timed_out);
+  std::string shown = run.raw;
+  for (std::size_t at; (at = shown.find('\r')) != std::string::npos;) shown.erase(at, 1);
+  std::vector<std::string> lines = LinesOf(shown);
+  ASSERT_GT(lines.size(), 3u) << shown;
+  for (const std::string& line : lines) {
+    std::size_t columns = 0;
+    for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    EXPECT_LE(columns, 80u) << line;
+  }
+  if (!GetParam().line.empty()) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), GetParam().line), lines.end()) << shown;
+  }
+
+  RunResult piped = RunInspector(dir.path(), GetParam().arguments, InLocale("LANG=C.UTF-8"));
+  std::size_t widest = 0;
+  for (const std::string& line : LinesOf(piped.output)) widest = std::max(widest, line.size());
+  EXPECT_GT(widest, 80u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorOnATerminal, testing::ValuesIn(kTerminalCases),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

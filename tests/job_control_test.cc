@@ -151,4 +151,72 @@ TEST_P(JobControl, StopGivesTheTerminalBackAndTheRunGoesOnInTheForegroundOrBackg
 INSTANTIATE_TEST_SUITE_P(JobControl, JobControl, testing::ValuesIn(kJobControlCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stops that the test above does not make, in dash (which gives the terminal back
+// as the run leaves it): a second Ctrl-Z after the first fg, and SIGSTOP, which the
+// run cannot see coming and so cannot give the keyboard back for, followed by fg or
+// bg, with the user changing a setting (stty eof ^B) while the run is stopped.
+// Afterwards the keyboard settings are exactly the user's: as before the run, with
+// that change where the user made one.
+struct StopCase {
+  const char* name;
+  bool stop_signal;  // SIGSTOP sent by a helper; otherwise Ctrl-Z, twice
+  bool foreground;   // fg after the stop; otherwise bg
+};
+
+const StopCase kStopCases[] = {
+    {"SecondCtrlZ", false, true},
+    {"StopSignalThenForeground", true, true},
+    {"StopSignalThenBackground", true, false},
+};
+
+class Stops : public testing::TestWithParam<StopCase> {};
+
+TEST_P(Stops, LeaveTheKeyboardSettingsExactlyTheUsers) {
+  const StopCase& c = GetParam();
+  ScratchDir board;
+  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+    board.Write(input, "");
+  ScratchDir notes;
+  auto settings_to = [&](const char* name) {
+    return "stty -g >'" + (notes / name).string() + "'; ";
+  };
+  // The settings the user wants in the end, taken before the run: those of before
+  // with eof changed, for the stops during which the user changes it.
+  std::string prepare =
+      settings_to("before") + "stty eof ^B; " + settings_to("changed") + "stty eof ^D; ";
+  std::string run = c.stop_signal
+                        ? "sh -c '(sleep 0.4; kill -STOP $$) & exec \"$0\"' '" REVERTOR_BINARY "'"
+                        : "'" REVERTOR_BINARY "'";
+  std::string finish = std::string(c.foreground ? "fg" : "bg; wait %1") + "; status=$?; " +
+                       settings_to("after") + "exit $status\r";
+
+  PtyOptions options;
+  options.command = {"dash", "-i"};
+  options.environment = {"PS1=" + kPrompt, "HISTFILE=/dev/null", "ENV="};
+  options.timeout_seconds = 20;
+  options.actions = {{kPrompt, prepare + run + "\r"}};
+  if (c.stop_signal) {
+    options.actions.push_back({"Stopped", "stty eof ^B; " + finish});
+  } else {
+    options.actions.push_back({kReadingGeneral, kCtrlZ, 0, 0.1});
+    options.actions.push_back({"Stopped", "fg\r"});
+    options.actions.push_back({kBannerText, kCtrlZ, 0, 0.1});
+    options.actions.push_back({"Stopped", finish});
+  }
+
+  PtyRun result = RunOnTerminal(board.path(), options);
+
+  ASSERT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_status, 0) << "the run's own status, passed on by the shell";
+  EXPECT_EQ(board.Read("Config.BBs").size(), 9711u);
+  EXPECT_EQ(CountOf(result.raw, "Stopped"), c.stop_signal ? 1u : 2u);
+  std::string expected = Contents(notes / (c.stop_signal ? "changed" : "before"));
+  ASSERT_FALSE(expected.empty());
+  ASSERT_NE(Contents(notes / "changed"), Contents(notes / "before"));
+  EXPECT_EQ(Contents(notes / "after"), expected) << "keyboard settings after the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(JobControl, Stops, testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -131,6 +131,30 @@ TEST(LegacyConfigFile, HardLinkedFileIsWrittenInPlace) {
   EXPECT_EQ(fs::hard_link_count(dir / "Backup.Bbs"), 2u);
 }
 
+// A file size limit of exactly the record's 9711 bytes lets the record be written,
+// whether it replaces the old file or rewrites it in place (a second name).
+class AtTheSizeLimit : public testing::TestWithParam<bool> {};
+
+TEST_P(AtTheSizeLimit, RecordOfExactlyTheLimitIsWritten) {
+  const bool in_place = GetParam();
+  ScratchDir dir;
+  fs::permissions(dir.path(), fs::perms(0755));
+  WriteSmallBoard(dir.path());
+  dir.Write(fixture::kLegacyConfigFile, std::vector<std::uint8_t>(100, 0xEE));
+  if (in_place) fs::create_hard_link(dir / fixture::kLegacyConfigFile, dir / "Backup.Bbs");
+  RunOptions options;
+  options.wrapper = {"prlimit", "--fsize=" + std::to_string(fixture::kLegacyConfigSize)};
+
+  RunResult run = RunRevertor(dir.path(), options);
+
+  ASSERT_EQ(run.exit_status, 0) << run.output;
+  ExpectNewConfig(dir / fixture::kLegacyConfigFile);
+  EXPECT_EQ(fs::hard_link_count(dir / fixture::kLegacyConfigFile), in_place ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LegacyConfigFile, AtTheSizeLimit, testing::Bool(),
+                         [](const auto& info) { return info.param ? "InPlace" : "Replaced"; });
+
 // Where no temporary file can be made but the files may be written, both products
 // are written in place.
 TEST(LegacyConfigFile, UnwritableDirectoryWithWritableFilesIsWrittenInPlace) {

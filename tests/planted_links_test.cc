@@ -122,6 +122,11 @@ const RefusedLinkCase kRefusedLinks[] = {
      [](const fs::path& b, const fs::path& o) {
        PlantToOutside(b, "Config.BBs", o / "spool" / "Config.BBs");
      }},
+    // A relative target, from the board up and over into root's directory.
+    {"ConfigToRootsFileByARelativeTarget", "Config.BBs",
+     [](const fs::path& b, const fs::path& o) {
+       Plant(b / "Config.BBs", fs::relative(o / "secret", b).string(), kBoardAccount);
+     }},
     // The first link is root's own and may be followed; the one it leads to may not.
     {"ConfigThroughRootsLinkToAPlantedOne", "Config.BBs",
      [](const fs::path& b, const fs::path& o) {
@@ -198,6 +203,30 @@ TEST_F(PlantedLinks, LinkSwappedInBeforeTheOpenIsRefused) {
   for (std::size_t i = 0; i < outside_before.size(); ++i)
     EXPECT_EQ(UnexpectedChanges(outside_before[i], outside_after[i]), "") << "outside, part " << i;
   EXPECT_EQ(ContentOf(board_ / fixture::kLegacyConfigFile), old_config);
+}
+
+// A FIFO swapped in for an input after its kind was checked, before the file is
+// opened (strace holds the open back meanwhile): the open does not wait on it, and
+// the run ends with 5 at once, as for a FIFO there from the start.
+TEST_F(PlantedLinks, FifoSwappedInBeforeTheOpenIsRefusedAtOnce) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string input = (board_ / "TarvaCFG.Dat").string();
+  const std::string swap = "sleep 0.5; mv '" + input + "' '" + input + ".old'; mkfifo '" + input +
+                           "'; chown " + std::to_string(kBoardAccount) + " '" + input + "'";
+  RunOptions options;
+  // The second open of the name is the file's own, after the check's. A run that
+  // waits is cut off after 20 seconds.
+  options.wrapper = {"sh", "-c",
+                     "(" + swap +
+                         ") & exec timeout -s KILL 20 strace -qq -o /dev/null -P TarvaCFG.Dat "
+                         "-e trace=openat -e inject=openat:delay_enter=2000000:when=2 \"$0\""};
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+
+  RunResult run = RunRevertor(board_, options);
+
+  ASSERT_TRUE(fs::is_fifo(input)) << "the FIFO was not swapped in";
+  ExpectFailureAfter(run, 5, TextsUpTo("TarvaCFG.Dat"));
+  EXPECT_LT(run.seconds, 10.0) << "the run waited on the FIFO";
 }
 
 // Links that the rule follows: the user's own, and one whose owner also owns what it

@@ -264,13 +264,22 @@ TEST(RunFailures, EachFileHasACheckOfItsOwn) {
 // with a disk write error on a full device and an invalid handle when it is closed.
 struct FailedOutputCase {
   const char* name;
-  const char* redirection;
+  std::vector<std::string> wrapper;
   int code;
 };
 
+std::vector<std::string> Redirected(const std::string& redirection) {
+  return {"sh", "-c", "exec \"$0\" " + redirection};
+}
+
 const FailedOutputCase kFailedOutputCases[] = {
-    {"FullDevice", ">/dev/full", 101},
-    {"ClosedOutput", ">&-", 6},
+    {"FullDevice", Redirected(">/dev/full"), 101},
+    {"ClosedOutput", Redirected(">&-"), 6},
+    // A pipe whose reader has gone: the output is closed too.
+    {"PipeWithoutReader",
+     {"perl", "-e",
+      "pipe(my $r, my $w) or die; close $r; open(STDOUT, '>&', $w) or die; exec @ARGV"},
+     6},
 };
 
 class FailedOutput : public testing::TestWithParam<FailedOutputCase> {};
@@ -282,7 +291,7 @@ TEST_P(FailedOutput, EndsTheRunAtItsFirstText) {
   DirectoryState before = StateOf(dir.path());
 
   RunOptions options;
-  options.wrapper = {"sh", "-c", std::string("exec \"$0\" ") + GetParam().redirection};
+  options.wrapper = GetParam().wrapper;
   RunResult run = RunRevertor(dir.path(), options);
 
   EXPECT_EQ(run.exit_status, GetParam().code) << run.errors;

@@ -91,6 +91,24 @@ TEST(RunScreen, FinishedRunShowsEachStepOnRow24AndEndsBelowIt) {
   EXPECT_EQ(AttributeSequences(run.raw), (std::vector<std::string>{"97", "40", "97", "40", "0"}));
 }
 
+// Standard input that is no terminal (</dev/null) while the output is one: the run
+// still draws its screen and, at the end, resets the colours it set.
+TEST(RunScreen, InputFromNullDeviceStillResetsTheColoursAtTheEnd) {
+  ScratchDir dir;
+  for (const std::string& input : kAllInputs) dir.Write(input, "");
+  PtyOptions options;
+  options.wrapper = {"sh", "-c", "exec \"$0\" </dev/null"};
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(NotGivenBack(run), "");
+  std::vector<std::string> attributes = AttributeSequences(run.raw);
+  ASSERT_FALSE(attributes.empty()) << "no colours were set";
+  EXPECT_EQ(attributes.back(), "0");
+}
+
 // The clear comes before any colour is set, so the blank screen keeps the
 // terminal's own colours; the run never switches to another screen.
 TEST(RunScreen, ClearsInTheTerminalsColoursThenDrawsBrightWhiteOnBlack) {

@@ -431,9 +431,13 @@
     return String(value);
   }
 
-  function cellOf(value) {
+  // Offsets and numbers of records and entries line up on the right; values read as
+  // text, from the left.
+  const kCountColumns = ["offset", "record", "entry", "number", "size"];
+
+  function cellOf(value, key) {
     const cell = make("td");
-    if (typeof value === "number") cell.className = "number";
+    if (typeof value === "number" && kCountColumns.includes(key)) cell.className = "number";
     if (value && typeof value === "object" && "text" in value && "length" in value) {
       cell.append(make("span", value.text, "text"));
       cell.append(" (length " + value.length + ")");
@@ -457,7 +461,7 @@
     const tbody = make("tbody");
     for (const row of rows) {
       const tr = make("tr");
-      for (const [key] of columns) tr.append(cellOf(row[key]));
+      for (const [key] of columns) tr.append(cellOf(row[key], key));
       tbody.append(tr);
     }
     table.append(thead, tbody);
@@ -594,6 +598,13 @@
     return files;
   }
 
+  // The files of a drop: through its entries, which reach into a dropped folder, or,
+  // where the browser gives none, the plain list of files.
+  async function filesOfDrop(transfer) {
+    const files = transfer.items ? await droppedFiles(transfer.items) : [];
+    return files.length > 0 ? files : [...transfer.files];
+  }
+
   function wire() {
     drawScreen(new Uint8Array(kColumns * kRows * 2).map((_, i) => (i % 2 ? 7 : 32)), 0, 0);
     showBoard();
@@ -615,7 +626,7 @@
     zone.addEventListener("drop", async (e) => {
       e.preventDefault();
       $("drop-zone").classList.remove("dragging");
-      chooseFiles(await droppedFiles(e.dataTransfer.items));
+      chooseFiles(await filesOfDrop(e.dataTransfer));
     });
     document.documentElement.dataset.readyAfter = String(performance.now());
     document.documentElement.dataset.ready = "true";

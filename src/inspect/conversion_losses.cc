@@ -12,6 +12,7 @@
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
 #include "inspect/losses.h"
+#include "inspect/run_stop.h"
 #include "platform/dos_names.h"
 #include "platform/read_only_files.h"
 
@@ -48,6 +49,7 @@ ReportResult FindLosses(const std::string& directory, bool as_json) {
   LossList losses;
   std::vector<std::string> skipped;
   std::vector<std::string> files;
+  std::vector<std::pair<std::string, std::string>> inputs;  // kind, path
   // The input files in the order the run reads them.
   for (const BoardFileRow& input : InputFiles()) {
     const FileKindInfo& kind = InfoOf(input.file);
@@ -67,6 +69,7 @@ ReportResult FindLosses(const std::string& directory, bool as_json) {
     FileRead file = ReadFile(path);
     if (file.status != kInspected) return {kTrouble, "", file.error};
     files.push_back(JsonObject(FileJsonMembers(path, file)));
+    inputs.push_back({std::string(kind.name), path});
     losses.file = LastPartOf(path);
     losses.kind = std::string(kind.name);
     kind.losses(file.bytes, losses);
@@ -78,7 +81,10 @@ ReportResult FindLosses(const std::string& directory, bool as_json) {
                   static_cast<std::int64_t>(file.size - kind.size)});
   }
   losses.Sort();
-  std::string output =
-      as_json ? losses.Json(directory, skipped, files) : losses.Text(directory, skipped);
+  std::optional<RunStop> stop = RunStopOn(directory, inputs);
+  std::string output = as_json ? losses.Json(directory, skipped, files, stop)
+                               : losses.Text(directory, skipped, stop);
+  // A run that stops before it writes anything is worse than any loss.
+  if (stop) return {stop->writes.empty() ? kTrouble : kDiffers, output, ""};
   return {losses.Empty() ? kSame : kDiffers, output, ""};
 }

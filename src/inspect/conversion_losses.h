@@ -14,5 +14,7 @@
 // lost, kDiffers when something is, kTrouble when `directory` is not one, when
 // TarvaCFG.Dat or MsgCFG.Dat is missing, or when a file cannot be looked up or
 // read. A missing EventCFG.Dat or FileCFG.Dat is reported as skipped, as the run
-// skips it.
+// skips it. Where the run itself would stop, the report says so first, and the
+// status is kTrouble with the report when it would write nothing at all, kDiffers
+// when it would write Varnolek.Ctl but not Config.Bbs.
 ReportResult FindLosses(const std::string& directory, bool as_json);

@@ -10,6 +10,7 @@
 
 #include "inspect/aligned_rows.h"
 #include "inspect/field_text.h"
+#include "inspect/fit_width.h"
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
@@ -147,17 +148,35 @@ std::string Report(const std::string& a_path, const FileRead& a, const std::stri
   for (const Difference& d : differences) runs += d.what == "bytes";
   if (runs > 0) report += "; " + Count(runs, "run", "runs") + " of bytes that no field shows";
   if (a.size != b.size) report += "; the sizes differ";
-  report += "\n";
+  report = WrapToWidth(report, OutputWidth, 2);
   if (!a.note.empty()) report += ShownName(a_path) + ": " + a.note + "\n";
   if (!b.note.empty()) report += ShownName(b_path) + ": " + b.note + "\n";
   if (differences.empty()) return report;
   std::vector<Row> rows;
+  if (OutputWidth == 0) {
+    for (const Difference& d : differences)
+      rows.push_back({{std::to_string(d.offset), HexOffset(d.offset),
+                       d.entry == 0 ? "" : std::to_string(d.entry), NameOf(d), d.a_text, d.b_text},
+                      ""});
+    return report +
+           AlignedRows({{"OFFSET", true}, {"HEX"}, {"#", true}, {"FIELD"}, {"A"}, {"B"}}, rows);
+  }
+  // On a terminal: where and what on one line, each side's value on a line below.
   for (const Difference& d : differences)
     rows.push_back({{std::to_string(d.offset), HexOffset(d.offset),
-                     d.entry == 0 ? "" : std::to_string(d.entry), NameOf(d), d.a_text, d.b_text},
+                     d.entry == 0 ? "" : std::to_string(d.entry), NameOf(d)},
                     ""});
-  return report +
-         AlignedRows({{"OFFSET", true}, {"HEX"}, {"#", true}, {"FIELD"}, {"A"}, {"B"}}, rows);
+  std::string table = AlignedRows({{"OFFSET", true}, {"HEX"}, {"#", true}, {"FIELD"}}, rows);
+  std::size_t at = table.find('\n') + 1;
+  report += table.substr(0, at);
+  for (const Difference& d : differences) {
+    std::size_t end = table.find('\n', at);
+    report += CutToWidth(table.substr(at, end - at + 1), OutputWidth);
+    report += CutToWidth("        a  " + d.a_text + "\n", OutputWidth);
+    report += CutToWidth("        b  " + d.b_text + "\n", OutputWidth);
+    at = end + 1;
+  }
+  return report;
 }
 
 std::string ReportJson(const std::string& a_path, const FileRead& a, const std::string& b_path,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "inspect/aligned_rows.h"
+#include "inspect/fit_width.h"
 #include "inspect/fixed_values.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
@@ -16,7 +17,17 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 std::string Number(std::size_t n) { return JsonNumber(static_cast<std::int64_t>(n)); }
 
 std::string SkippedLine(const std::string& name) {
-  return name + " is not there: its part is skipped, as the run skips it\n";
+  return name + " is not there: its part is skipped, as the run skips it";
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -69,31 +80,56 @@ void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, s
   }
 }
 
-std::string LossList::Text(const std::string& directory,
-                           const std::vector<std::string>& skipped) const {
-  std::string text = losses.empty()
-                         ? "Nothing is lost converting the board in " + ShownName(directory) + "\n"
-                         : "Losses converting the board in " + ShownName(directory) + ": " +
-                               Count(losses.size(), "value", "values") +
-                               " that Config.Bbs and Varnolek.Ctl cannot hold whole\n";
-  for (const std::string& name : skipped) text += SkippedLine(name);
-  if (losses.empty()) return text + "\n" + FixedValuesText();
+std::string LossList::Text(const std::string& directory, const std::vector<std::string>& skipped,
+                           const std::optional<RunStop>& stop) const {
+  std::string heading = losses.empty()
+                            ? "Nothing is lost converting the board in " + ShownName(directory)
+                            : "Losses converting the board in " + ShownName(directory) + ": " +
+                                  Count(losses.size(), "value", "values") +
+                                  " that Config.Bbs and Varnolek.Ctl cannot hold whole";
+  std::string text = stop ? WrapToWidth(RunStopLine(*stop), OutputWidth, 2) : "";
+  text += WrapToWidth(heading, OutputWidth, 2);
+  for (const std::string& name : skipped) text += WrapToWidth(SkippedLine(name), OutputWidth, 2);
+  std::string fixed = "\n" + CutToWidth(FixedValuesText(), OutputWidth);
+  if (losses.empty()) return text + fixed;
+  auto input = [](const Loss& loss) { return loss.input ? ValueText(*loss.input) : ""; };
+  auto kept = [](const Loss& loss) {
+    return loss.kept ? loss.kept_field + " " + ValueText(*loss.kept) : "nothing";
+  };
   std::vector<Row> rows;
+  if (OutputWidth == 0) {
+    for (const Loss& loss : losses)
+      rows.push_back({{ShownName(loss.file), loss.record == 0 ? "" : std::to_string(loss.record),
+                       loss.offset ? std::to_string(*loss.offset) : "", loss.field, loss.what,
+                       input(loss), kept(loss)},
+                      ""});
+    return text +
+           AlignedRows(
+               {{"FILE"}, {"#", true}, {"OFFSET", true}, {"FIELD"}, {"LOSS"}, {"INPUT"}, {"KEPT"}},
+               rows) +
+           fixed;
+  }
+  // On a terminal: the short columns and the loss on the first line, wrapped at the
+  // loss's column, the long values on lines of their own below it.
   for (const Loss& loss : losses)
     rows.push_back({{ShownName(loss.file), loss.record == 0 ? "" : std::to_string(loss.record),
-                     loss.offset ? std::to_string(*loss.offset) : "", loss.field, loss.what,
-                     loss.input ? ValueText(*loss.input) : "",
-                     loss.kept ? loss.kept_field + " " + ValueText(*loss.kept) : "nothing"},
+                     loss.offset ? std::to_string(*loss.offset) : "", loss.field, loss.what},
                     ""});
-  return text +
-         AlignedRows(
-             {{"FILE"}, {"#", true}, {"OFFSET", true}, {"FIELD"}, {"LOSS"}, {"INPUT"}, {"KEPT"}},
-             rows) +
-         "\n" + FixedValuesText();
+  std::vector<std::string> lines =
+      LinesOf(AlignedRows({{"FILE"}, {"#", true}, {"OFFSET", true}, {"FIELD"}, {"LOSS"}}, rows));
+  std::size_t loss_column = lines[0].find("LOSS");
+  text += lines[0] + "\n";
+  for (std::size_t i = 0; i < losses.size(); ++i) {
+    text += WrapToWidth(lines[i + 1], OutputWidth, loss_column);
+    text += CutToWidth("      input  " + input(losses[i]) + "\n", OutputWidth);
+    text += CutToWidth("      kept   " + kept(losses[i]) + "\n", OutputWidth);
+  }
+  return text + fixed;
 }
 
 std::string LossList::Json(const std::string& directory, const std::vector<std::string>& skipped,
-                           const std::vector<std::string>& files) const {
+                           const std::vector<std::string>& files,
+                           const std::optional<RunStop>& stop) const {
   std::vector<std::string> skipped_names;
   for (const std::string& name : skipped) skipped_names.push_back(JsonString(name));
   std::vector<std::string> listed;
@@ -119,7 +155,7 @@ std::string LossList::Json(const std::string& directory, const std::vector<std::
   AddJsonName(document, "directory", "directory_hex", directory);
   document.insert(document.begin(), {"format", JsonString(kJsonFormat)});
   document.insert(document.end(), {{"error", kJsonNull},
-                                   {"stop", kJsonNull},
+                                   {"stop", stop ? RunStopJson(*stop) : kJsonNull},
                                    {"skipped", JsonArray(skipped_names)},
                                    {"files", JsonArray(files)},
                                    {"losses", JsonArray(listed)},

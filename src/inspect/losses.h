@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "inspect/field_text.h"
+#include "inspect/run_stop.h"
 
 // One input value that Config.Bbs or Varnolek.Ctl cannot hold whole.
 struct Loss {
@@ -54,10 +55,12 @@ struct LossList {
   void Sort();
 
   // The report: a heading line, the skipped files, then one aligned row per loss.
-  std::string Text(const std::string& directory, const std::vector<std::string>& skipped) const;
+  // A run that would stop is said first.
+  std::string Text(const std::string& directory, const std::vector<std::string>& skipped,
+                   const std::optional<RunStop>& stop) const;
   // {"directory", "skipped": [names], "files": [the files read], "losses": [{"file",
   // "kind", "code", "record", "offset", "field", "what", "number", "input", "kept":
   // {"field", "value"}, "reads_as"}]}, every member there, null where it has no value.
   std::string Json(const std::string& directory, const std::vector<std::string>& skipped,
-                   const std::vector<std::string>& files) const;
+                   const std::vector<std::string>& files, const std::optional<RunStop>& stop) const;
 };

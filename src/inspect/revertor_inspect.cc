@@ -9,6 +9,7 @@
 #include "inspect/code_page_437.h"
 #include "inspect/conversion_losses.h"
 #include "inspect/file_diff.h"
+#include "inspect/fit_width.h"
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
@@ -45,7 +46,8 @@ constexpr char kHelp[] =
     "cannot be read; 74 when the listing cannot be written. A later file is still\n"
     "listed after a bad one; the status is that of the first failure.\n"
     "Exit status of --losses and --diff, as diff gives it: 0 nothing lost, or the\n"
-    "same; 1 something lost, or different; 2 a file cannot be read or compared.\n";
+    "same; 1 something lost, or different; 2 a file cannot be read or compared, or\n"
+    "the run would stop before it writes anything.\n";
 
 constexpr char kUsage[] =
     "usage: revertor-inspect [--json] FILE... | --losses [DIR] | --diff A B (or --help)\n";
@@ -84,7 +86,7 @@ int UsageError(const std::string& why) {
 // A report that could not be made ends with 2, the reason on standard error and,
 // for --json, in a document of its own, so that a script always has one to read.
 int Report(const ReportResult& result, bool as_json) {
-  if (result.status == kTrouble) {
+  if (result.status == kTrouble && !result.error.empty()) {
     PrintError(result.error);
     if (as_json && !Print(JsonErrorDocument(result.error))) return OutputFailed();
     return kTrouble;
@@ -107,7 +109,10 @@ int ListFiles(const std::vector<std::string>& files, bool as_json) {
       if (status == kInspected) status = inspection.status;
       if (as_json && !Print((first ? "" : ",") + FailedFileJson(file, inspection)))
         return OutputFailed();
-    } else if (!Print((first ? "" : as_json ? "," : "\n") + inspection.listing)) {
+    } else if (!Print((first     ? ""
+                       : as_json ? ","
+                                 : "\n") +
+                      CutToWidth(inspection.listing, OutputWidth))) {
       return OutputFailed();
     }
     first = false;
@@ -148,6 +153,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // On a terminal the text is fitted to its width; JSON and text off a terminal
+  // stay whole.
+  OutputWidth = as_json ? 0 : OutputColumns();
   switch (mode) {
     case Mode::kLosses:
       if (operands.size() > 1) return UsageError("--losses takes one directory at most");

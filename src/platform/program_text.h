@@ -18,3 +18,7 @@ enum class StandardStream { kOutput, kError };
 // Writes all of `text` to the stream and flushes it: true when every byte went,
 // otherwise false with `why` in the host's words ("No space left on device").
 bool WriteStandardText(StandardStream stream, std::string_view text, std::string& why);
+
+// The width in columns of the terminal (or console) that standard output goes to;
+// 0 when it goes to a file, a pipe or a device, or the terminal reports no size.
+int OutputColumns();

@@ -142,10 +142,11 @@ function sampleBoard() {
 
 // ---- The native programs ----
 
-function runNative(program, args, directory) {
+function runNative(program, args, directory, environment = {}) {
   return new Promise((resolve, reject) => {
     const child = spawn(program, args, {cwd: directory, stdio: ["ignore", "pipe", "pipe"],
-                                         env: {...process.env, LC_ALL: "C.UTF-8", TERM: "dumb"}});
+                                         env: {...process.env, LC_ALL: "C.UTF-8", TERM: "dumb",
+                                               ...environment}});
     const out = [];
     const err = [];
     child.stdout.on("data", (d) => out.push(d));
@@ -162,10 +163,10 @@ function writeBoard(directory, board) {
 
 // The native run on `board`: status, transcript and the products it wrote (a product
 // name whose entry is new or another file than before).
-async function nativeConversion(board, directory) {
+async function nativeConversion(board, directory, environment = {}) {
   writeBoard(directory, board);
   const before = new Map(fs.readdirSync(directory).map((n) => [n, fs.statSync(path.join(directory, n)).ino]));
-  const run = await runNative(path.resolve(given.revertor), [], directory);
+  const run = await runNative(path.resolve(given.revertor), [], directory, environment);
   const products = {};
   for (const name of fs.readdirSync(directory)) {
     if (!kProducts.some((p) => p.toLowerCase() === name.toLowerCase())) continue;
@@ -501,6 +502,39 @@ const checks = {
     return problems;
   },
 
+  // The board chosen as a folder, and dropped onto the page: the four inputs found
+  // whatever their spelling, a stranger named, and the conversion the native one.
+  async choosing(browser) {
+    const {page, problems} = await openPage(browser);
+    const board = generatedBoard(2);
+    board["README.TXT"] = new TextEncoder().encode("not the board's");
+    const directory = path.join(given.scratch, "folder");
+    writeBoard(directory, board);
+    await (await page.$("#board-folder")).uploadFile(directory);
+    await page.waitForFunction(() => document.querySelectorAll("#board-warnings li").length === 1);
+    const listed = await page.evaluate(() => ({
+      found: [...document.querySelectorAll("#inputs-found li")].map((li) => li.textContent),
+      warnings: document.getElementById("board-warnings").textContent,
+    }));
+    const present = kInputs.filter((input) => Object.keys(board).some((n) => n.toLowerCase() === input.toLowerCase()));
+    assert.equal(listed.found.filter((t) => t.includes(": found (")).length, present.length, listed.found.join("; "));
+    assert.ok(listed.warnings.includes("README.TXT"));
+    // A drop of the sample's four files replaces the choice.
+    await page.evaluate((files) => {
+      const transfer = new DataTransfer();
+      for (const [name, bytes] of Object.entries(files)) transfer.items.add(new File([new Uint8Array(bytes)], name));
+      document.body.dispatchEvent(new DragEvent("drop", {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }, toArrays(sampleBoard()));
+    await page.waitForFunction(() => !document.querySelector("#inputs-found .missing") &&
+                                     document.querySelectorAll("#board-warnings li").length === 0);
+    await page.click("#convert");
+    await page.waitForFunction(() => /^0:/.test(document.getElementById("exit-status").textContent),
+                               {timeout: 20000});
+    const offered = await page.evaluate(() => [...document.querySelectorAll("a[download]:not([hidden])")].map((a) => a.download));
+    assert.deepEqual(offered.sort(), ["Config.BBs", "Varnolek.Ctl", "revertor-products.zip"].sort());
+    return problems;
+  },
+
   // Stop during the first pause: the run ends with "^C" and 255, as Ctrl-C ends it,
   // and offers no Config.BBs.
   async stop(browser) {
@@ -537,9 +571,10 @@ const checks = {
   },
 
   // The run's memory cannot grow: a buffer it cannot have ends the run with 203 and
-  // the run-time error line after the credit, as a refused allocation does natively,
-  // and nothing is written. The heap is filled before the run, all but a hole too
-  // small for the first work buffer.
+  // the run-time error line after the credit, and nothing is written, exactly as the
+  // native run whose first buffer (the general record's 2084 bytes) the refusing
+  // malloc refuses. The heap is filled before the run, all but a hole too small for
+  // that buffer.
   async "refused-buffer"(browser) {
     const {page, problems} = await openPage(browser);
     const result = await page.evaluate(async (b) => {
@@ -562,6 +597,13 @@ const checks = {
     assert.match(result.screen[20], /^ {11}\(C\) 2026 the Revertor developers {0,10}Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\. *$/);
     assert.match(result.transcript, /\nRuntime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n$/);
     assert.deepEqual(result.products, []);
+    if (!given["refuse-malloc"]) throw new Error("missing --refuse-malloc");
+    const native = await nativeConversion(sampleBoard(), path.join(given.scratch, "refused"), {
+      LD_PRELOAD: path.resolve(given["refuse-malloc"]),
+      ASAN_OPTIONS: "verify_asan_link_order=0",
+      REVERTOR_TEST_FAIL_MALLOC_SIZE: "2084",
+    });
+    problems.push(...sameConversion("refused buffer", {...result, products: {}}, native));
     return problems;
   },
 
@@ -588,6 +630,18 @@ const checks = {
     assert.ok(widths.page <= 360, "page width at 360 px: " + widths.page);
     assert.ok(widths.screen <= 360, "screen's right edge at 360 px: " + widths.screen);
     await page.screenshot({path: path.join(given.artefacts, "narrow-window.png"), fullPage: true});
+    // The page's own colours follow the system's dark setting; the screen keeps black.
+    const colours = async () => page.evaluate(() => ({
+      page: getComputedStyle(document.body).backgroundColor,
+      screen: getComputedStyle(document.getElementById("screen")).backgroundColor,
+    }));
+    await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: "light"}]);
+    const light = await colours();
+    await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: "dark"}]);
+    const dark = await colours();
+    assert.notEqual(light.page, dark.page, "the page's background follows prefers-color-scheme");
+    assert.equal(light.screen, "rgb(0, 0, 0)");
+    assert.equal(dark.screen, "rgb(0, 0, 0)");
     console.log("screenshot: " + picture);
     return problems;
   },

@@ -1,8 +1,9 @@
-# The Windows ZIP holds, in one folder, the two programs and the texts for Windows
-# users, each with Windows line ends and no tab: the README, the manual for Windows,
-# NEWS and the licence; no DLL. The README and the manual each list every exit
-# status revertor can end with. Each program carries its version resource, with
-# this version, its own file name and the copyright.
+# The Windows ZIP holds, in one folder, the two programs, the inspector's JSON
+# Schemas and the texts for Windows users, each text with Windows line ends and no
+# tab: the README, the manual for Windows, NEWS and the licence; no DLL. The README
+# and the manual each list every exit status revertor can end with. Each program
+# carries its version resource, with this version, its own file name and the
+# copyright.
 file(GLOB zips ${WINDOWS_BUILD}/revertor-*-win64.zip)
 list(LENGTH zips count)
 if(NOT count EQUAL 1)
@@ -20,9 +21,13 @@ set(folder ${scratch}/revertor-${VERSION}-win64)
 file(GLOB_RECURSE found RELATIVE ${scratch} ${scratch}/*)
 list(SORT found)
 set(expected)
-foreach(name LICENSE.txt MANUAL.txt NEWS.txt README.txt revertor-inspect.exe revertor.exe)
+# The JSON Schemas of the inspector's documents sit in schema/, as in the tree.
+file(GLOB schemas RELATIVE ${SOURCE_DIR}/docs ${SOURCE_DIR}/docs/schema/*.schema.json)
+foreach(name LICENSE.txt MANUAL.txt NEWS.txt README.txt revertor-inspect.exe revertor.exe
+             ${schemas})
   list(APPEND expected revertor-${VERSION}-win64/${name})
 endforeach()
+list(SORT expected)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the ZIP holds:\n  ${found}\nexpected:\n  ${expected}")
 endif()
@@ -45,6 +50,16 @@ foreach(text LICENSE MANUAL NEWS README)
   if(lines LESS 15)
     message(FATAL_ERROR "${text}.txt has only ${lines} lines")
   endif()
+endforeach()
+# The texts written for Windows fit a console or a Notepad window of 80 columns.
+foreach(text MANUAL README)
+  file(STRINGS ${folder}/${text}.txt text_lines)
+  foreach(line IN LISTS text_lines)
+    string(LENGTH "${line}" width)
+    if(width GREATER 80)
+      message(FATAL_ERROR "${text}.txt has a line wider than 80 columns:\n${line}")
+    endif()
+  endforeach()
 endforeach()
 # The licence and NEWS are those of the tree, line ends apart.
 foreach(text LICENSE NEWS)

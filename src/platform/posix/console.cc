@@ -106,16 +106,41 @@ DosError WriteAll(std::string_view bytes) {
 // tries is stopped ("Stopped (tty output)"). On what is no terminal tcgetpgrp fails.
 bool InForeground(int terminal) { return tcgetpgrp(terminal) == getpgrp(); }
 
-// Turns the echo off while the run is the terminal's foreground job. The settings to
-// give back are taken the first time only, so taking the keyboard again after a stop
-// that did not give it back (SIGSTOP) keeps the settings from before the run.
+// The echo that the run turns off while it owns the keyboard.
+constexpr tcflag_t kRunsOwnFlags = ECHO | ECHONL;
+
+// The user's settings as the terminal has them now, while the run has taken them:
+// the run's own change undone, whatever the user changed meanwhile kept (with stty,
+// while a SIGSTOP had stopped the run without giving the keyboard back).
+bool UsersSettingsNow(struct termios& settings) {
+  if (tcgetattr(kKeyboard, &settings) != 0) return false;
+  settings.c_lflag = (settings.c_lflag & ~kRunsOwnFlags) | (saved_settings.c_lflag & kRunsOwnFlags);
+  return true;
+}
+
+// Turns the echo off while the run is the terminal's foreground job. Taking the
+// keyboard again after a stop that did not give it back (SIGSTOP) keeps the echo of
+// before the run and the user's changes of the meantime as the settings to give back.
 void TakeKeyboard() {
   if (!InForeground(kKeyboard)) return;
-  if (!settings_taken && tcgetattr(kKeyboard, &saved_settings) != 0) return;
+  struct termios users;
+  if (settings_taken ? !UsersSettingsNow(users) : tcgetattr(kKeyboard, &users) != 0) return;
+  saved_settings = users;
   struct termios quiet = saved_settings;
-  quiet.c_lflag &= ~(ECHO | ECHONL);
+  quiet.c_lflag &= ~kRunsOwnFlags;
   TerminalStopsHeld held;
   if (tcsetattr(kKeyboard, TCSANOW, &quiet) == 0) settings_taken = 1;
+}
+
+// A run continued in the background after a stop that did not give the keyboard
+// back (SIGSTOP, then bg) gives it back now, with the user's changes of the
+// meantime, since the shell owns the terminal from here on.
+void GiveBackKeyboardFromTheBackground() {
+  struct termios users;
+  if (!settings_taken || !UsersSettingsNow(users)) return;
+  TerminalStopsHeld held;
+  tcsetattr(kKeyboard, TCSANOW, &users);
+  settings_taken = 0;
 }
 
 // Each flag is cleared only after its action, so a termination signal that lands
@@ -276,7 +301,11 @@ void ConsoleRestore() {
 void ConsoleSuspend() { GiveBackTerminal(); }
 
 void ConsoleResume() {
-  if (!drawing || !InForeground(kOutput)) return;
+  if (!drawing) return;
+  if (!InForeground(kOutput)) {
+    GiveBackKeyboardFromTheBackground();
+    return;
+  }
   TakeKeyboard();
   if (console_busy)
     redraw_wanted = 1;

@@ -22,6 +22,7 @@ constexpr ErrorRule kErrorRules[] = {
     {EISDIR, kDosAccessDenied},
     {ETXTBSY, kDosAccessDenied},
     {EBADF, 6},    // invalid handle
+    {EPIPE, 6},    // standard output closed by its reader
     {ENOMEM, 8},   // insufficient memory
     {EEXIST, 80},  // file exists
     {ENOSPC, kDosDiskWriteError},

@@ -110,7 +110,7 @@ bool CanNameUnnamedFiles() { return geteuid() == 0 || access("/proc/self/fd", X_
 // Creates the new file beside the product: one with no name where the file system
 // makes them, so that a run killed outright leaves nothing behind, otherwise one
 // with a temporary name. -1 with errno set when neither can be made.
-int CreateReplacement(DosFile& file, mode_t mode) {
+int CreateReplacement(DosFile& file, mode_t mode, bool exists) {
   if (CanNameUnnamedFiles()) {
     int handle = openat(file.directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (handle >= 0) {
@@ -118,6 +118,9 @@ int CreateReplacement(DosFile& file, mode_t mode) {
       return handle;
     }
   }
+  // File systems without files that have no name include those that match names
+  // without regard to case: the product is replaced under the spelling it has.
+  if (exists) file.target_path = StoredSpelling(file.directory, file.target_path);
   return CreateNamedTemporary(file, mode);
 }
 
@@ -235,7 +238,7 @@ DosError CreateWalked(DosFile& file, WalkedPath& walked) {
   if (replace) {
     // A new product gets the usual permissions (0666 less the umask); a replacement
     // is private until it has the old one's owner and mode.
-    file.handle = CreateReplacement(file, walked.exists ? 0600 : 0666);
+    file.handle = CreateReplacement(file, walked.exists ? 0600 : 0666, walked.exists);
     if (file.handle >= 0) {
       if (!walked.exists) return kDosOk;
       // Where the old file's access cannot be carried over exactly, the new file would

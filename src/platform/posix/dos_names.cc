@@ -37,14 +37,9 @@ SplitName Split(std::string_view name) {
 // entries are read straight from the kernel into a buffer on the stack, not through
 // a directory stream, whose 32 KiB buffer would come from the heap: a product's
 // name is looked up while the 200 file area records fill the run's heap.
-// `refused` tells whether the directory may be searched but not listed.
+// The first entry of the open directory `handle`, which is closed.
 template <typename Match>
-std::optional<std::string> FirstMatchingEntry(const std::string& directory, Match matches,
-                                              bool& refused) {
-  int handle = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  refused = handle < 0 && errno == EACCES &&
-            faccessat(AT_FDCWD, directory.c_str(), X_OK, AT_EACCESS) == 0;
-  if (handle < 0) return std::nullopt;
+std::optional<std::string> FirstMatchingEntryOf(int handle, Match matches) {
   std::optional<std::string> first;
   alignas(dirent64) char entries[4096];
   ssize_t filled;
@@ -60,6 +55,17 @@ std::optional<std::string> FirstMatchingEntry(const std::string& directory, Matc
   }
   close(handle);
   return first;
+}
+
+// `refused` tells whether the directory may be searched but not listed.
+template <typename Match>
+std::optional<std::string> FirstMatchingEntry(const std::string& directory, Match matches,
+                                              bool& refused) {
+  int handle = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  refused = handle < 0 && errno == EACCES &&
+            faccessat(AT_FDCWD, directory.c_str(), X_OK, AT_EACCESS) == 0;
+  if (handle < 0) return std::nullopt;
+  return FirstMatchingEntryOf(handle, matches);
 }
 
 bool EntryExists(const std::string& path) {
@@ -99,6 +105,19 @@ std::string HostNameOf(std::string_view name) {
 }
 
 bool LastLookupUnlisted() { return last_lookup_unlisted; }
+
+std::string StoredSpelling(int directory, const std::string& entry) {
+  int handle = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return entry;
+  // The exact spelling sorts before every other that matches it, once it is seen.
+  bool exact = false;
+  auto same_name = [&](const char* found) {
+    exact = exact || entry == found;
+    return strcasecmp(found, entry.c_str()) == 0;
+  };
+  std::optional<std::string> first = FirstMatchingEntryOf(handle, same_name);
+  return exact || !first ? entry : *first;
+}
 
 bool FindFirstEntry(std::string_view pattern) {
   SplitName split = Split(pattern);

@@ -1,5 +1,8 @@
 #include "platform/program_text.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,4 +17,10 @@ bool WriteStandardText(StandardStream stream, std::string_view text, std::string
     return true;
   why = std::strerror(errno);
   return false;
+}
+
+int OutputColumns() {
+  winsize size{};
+  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }

@@ -62,3 +62,9 @@ bool WriteStandardText(StandardStream stream, std::string_view text, std::string
   why = std::strerror(errno);
   return false;
 }
+
+int OutputColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}

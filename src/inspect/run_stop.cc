@@ -1,0 +1,85 @@
+#include "inspect/run_stop.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "convert/board_files.h"
+#include "inspect/json_text.h"
+#include "inspect/name_text.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Why the run could not open the existing file at `path` for writing, or "" when
+// nothing stands in its way (a file that is not there is created).
+std::string WhyNotWritable(const std::string& path) {
+  std::error_code error;
+  fs::file_status status = fs::status(path, error);
+  if (error || status.type() == fs::file_type::not_found) return "";
+  if (fs::is_directory(status)) return "it is a directory";
+  if (!fs::is_regular_file(status)) return "it is not a regular file";
+  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) return "it is read-only";
+  return "";
+}
+
+std::string ErrorCode(int error) {
+  std::string code = std::to_string(error);
+  return std::string(3 - std::min<std::size_t>(3, code.size()), '0') + code;
+}
+
+}  // namespace
+
+std::optional<RunStop> RunStopOn(const std::string& directory,
+                                 const std::vector<std::pair<std::string, std::string>>& inputs) {
+  bool lists_file_areas = false;
+  std::vector<std::string> written;
+  for (const BoardFileRow& row : kBoardFiles) {
+    std::string path = HostNameOf((fs::path(directory) / row.on_disk).string());
+    std::string kind(row.shown);
+    if (row.use != BoardFileUse::kWritten) {
+      bool present = false;
+      for (const auto& [input_kind, input_path] : inputs)
+        if (input_kind == kind) {
+          present = true;
+          path = input_path;
+        }
+      if (!present) continue;
+      if (row.file == BoardFile::kFileAreas) lists_file_areas = true;
+      std::string why = WhyNotWritable(path);
+      if (!why.empty())
+        return RunStop{fs::path(path).filename().string(), kind, kDosAccessDenied,
+                       why + ", and the run opens its inputs for reading and writing", written};
+      continue;
+    }
+    // Without FileCFG.Dat the run writes no Varnolek.Ctl.
+    if (row.file == BoardFile::kControl && !lists_file_areas) continue;
+    std::string why = WhyNotWritable(path);
+    if (!why.empty())
+      return RunStop{fs::path(path).filename().string(), kind, kDosAccessDenied,
+                     why + ", and the run replaces it", written};
+    written.push_back(kind);
+  }
+  return std::nullopt;
+}
+
+std::string RunStopLine(const RunStop& stop) {
+  std::string line = "The run would stop with error " + ErrorCode(stop.error) + " at " +
+                     ShownName(stop.file) + ": " + stop.why + "; it writes ";
+  return line + (stop.writes.empty() ? "neither Config.Bbs nor Varnolek.Ctl"
+                                     : stop.writes[0] + ", but not Config.Bbs");
+}
+
+std::string RunStopJson(const RunStop& stop) {
+  std::vector<std::pair<std::string_view, std::string>> members;
+  AddJsonName(members, "file", "file_hex", stop.file);
+  std::vector<std::string> writes;
+  for (const std::string& kind : stop.writes) writes.push_back(JsonString(kind));
+  members.insert(members.end(), {{"kind", JsonString(stop.kind)},
+                                 {"error", JsonNumber(stop.error)},
+                                 {"why", JsonString(stop.why)},
+                                 {"writes", JsonArray(writes)}});
+  return JsonObject(members);
+}
