@@ -44,9 +44,13 @@ std::string ListText(const std::vector<std::int64_t>& numbers, std::size_t from)
 }
 
 std::string ListJson(const std::vector<std::int64_t>& numbers, std::size_t from) {
-  std::vector<std::string> elements;
-  for (std::size_t i = from; i < numbers.size(); ++i) elements.push_back(JsonNumber(numbers[i]));
-  return JsonArray(elements);
+  std::string json = "[";
+  for (std::size_t i = from; i < numbers.size(); ++i) {
+    if (i > from) json += ',';
+    json += JsonNumber(numbers[i]);
+  }
+  json += ']';
+  return json;
 }
 
 std::string TimeReading(std::int32_t seconds) {

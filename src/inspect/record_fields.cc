@@ -99,13 +99,19 @@ std::string ListingText(std::string_view lead, const std::vector<Section>& secti
   return text;
 }
 
+// Written out member by member: a listing has a field object for every field of
+// every entry, and this is most of its time.
 std::string FieldJson(const Field& field) {
-  std::vector<std::pair<std::string_view, std::string>> members = {
-      {"offset", Number(field.offset)},
-      {"name", field.name.empty() ? kJsonNull : JsonString(field.name)},
-      {"value", ValueJson(field.value)}};
-  members.push_back({"to", field.goes_to.empty() ? kJsonNull : JsonString(field.goes_to)});
-  return JsonObject(members);
+  std::string json = "{\"offset\":";
+  json += Number(field.offset);
+  json += ",\"name\":";
+  json += field.name.empty() ? kJsonNull : JsonString(field.name);
+  json += ",\"value\":";
+  json += ValueJson(field.value);
+  json += ",\"to\":";
+  json += field.goes_to.empty() ? kJsonNull : JsonString(field.goes_to);
+  json += '}';
+  return json;
 }
 
 std::string SectionJson(const Section& section) {

@@ -383,3 +383,40 @@ INSTANTIATE_TEST_SUITE_P(Runs, WindowsConsoleGivenBack, testing::ValuesIn(kConso
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The console takes nothing from the heap while it draws (the run's heap is full of
+// file area records then), on a screen and in the plain transcript alike:
+// console_heap draws a status screen and ends with the number of blocks it took.
+const std::string kConsoleHeapBanner = "the banner of the run, drawn on row twenty";
+const std::string kConsoleHeapStatus = "a status line that replaces the one before it";
+const std::string kConsoleHeapLong(600, 'x');
+
+TEST(WindowsConsole, DrawsTheScreenWithoutTheHeap) {
+  ScratchDir dir;
+  PtyOptions options;
+  options.command = {"wine", (kWindowsHelpers / "console_heap.exe").string()};
+  options.environment = kWineEnvironment;
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0) << run.raw;
+  TerminalScreen screen(run.raw);
+  EXPECT_EQ(screen.Row(1), kConsoleHeapLong.substr(0, 80));
+  EXPECT_EQ(screen.Row(20), RowWith(2, kConsoleHeapBanner));
+  EXPECT_EQ(screen.Row(24), RowWith(2, kConsoleHeapStatus));
+  EXPECT_EQ(screen.CellAt(2, 20).foreground.index, 15);
+  EXPECT_EQ(screen.CursorRow(), 25);
+}
+
+TEST(WindowsConsole, WritesThePlainTranscriptWithoutTheHeap) {
+  ScratchDir dir;
+  RunResult run = RunUnderWine(kWindowsHelpers / "console_heap.exe", dir.path());
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            kConsoleHeapLong + "\n" + kConsoleHeapBanner + "\n" + kConsoleHeapStatus + "\n");
+}
+
+}  // namespace

@@ -5,24 +5,19 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "platform/posix/screen_memory.h"
+#include "platform/terminal_sequences.h"
 
 namespace {
 
 constexpr int kOutput = STDOUT_FILENO;
 constexpr int kKeyboard = STDIN_FILENO;
-constexpr char kResetAttributes[] = "\x1b[0m";
-// Below this the layout does not fit, so the run writes the plain transcript.
-constexpr int kLayoutColumns = 80;
-constexpr int kLayoutRows = 25;
 
 bool screen = false;
 int columns = kLayoutColumns;
@@ -148,7 +143,7 @@ void GiveBackKeyboardFromTheBackground() {
 // by a run that is no longer in the foreground are left as the shell has them.
 void GiveBackTerminal() {
   if (attributes_changed) {
-    (void)!write(kOutput, kResetAttributes, sizeof kResetAttributes - 1);
+    (void)!write(kOutput, kResetAttributes.data(), kResetAttributes.size());
     attributes_changed = 0;
   }
   if (settings_taken) {
@@ -169,33 +164,11 @@ void Redraw() {
   (void)!write(kOutput, redraw.data(), redraw.size());
 }
 
-// SGR parameter of a DOS colour: 0 to 7 are the normal colours in DOS order
-// (black, blue, green, cyan, red, magenta, brown, light grey), 8 to 15 the bright
-// ones; ECMA-48 orders red, green, blue the other way round.
-int SgrOf(std::uint8_t colour, int normal_base, int bright_base) {
-  static constexpr std::array<int, 8> kEcmaOrder = {0, 4, 2, 6, 1, 5, 3, 7};
-  int base = (colour & 8) ? bright_base : normal_base;
-  return base + kEcmaOrder[colour & 7];
-}
-
-// Writes `first` and then `second` in one write, put together on the stack; a pair
-// too long for it (no text of the run is) goes in two.
-DosError WriteJoined(std::string_view first, std::string_view second) {
-  char joined[512];
-  if (first.size() + second.size() > sizeof joined) {
-    if (DosError error = WriteAll(first)) return error;
-    return WriteAll(second);
-  }
-  std::memcpy(joined, first.data(), first.size());
-  std::memcpy(joined + first.size(), second.data(), second.size());
-  return WriteAll(std::string_view(joined, first.size() + second.size()));
-}
-
 // Sends `bytes` after the held cursor moves and clears, in one write.
 DosError Send(std::string_view bytes) {
   std::string_view held(held_sequences, held_length);
   held_length = 0;
-  return WriteJoined(held, bytes);
+  return WriteJoined(held, bytes, WriteAll);
 }
 
 // Holds `sequence` for the next text; what is held already goes out first when
@@ -211,9 +184,7 @@ DosError WriteSgr(int parameter, void (*remember)(int)) {
   ConsoleBusy busy;
   remember(parameter);
   attributes_changed = 1;
-  char sequence[16];
-  int length = std::snprintf(sequence, sizeof sequence, "\x1b[%dm", parameter);
-  return Send(std::string_view(sequence, static_cast<std::size_t>(length)));
+  return Send(SgrSequence(parameter).view());
 }
 
 }  // namespace
@@ -244,39 +215,36 @@ DosError ConsoleClear() {
   if (!screen) return kDosOk;
   ConsoleBusy busy;
   RememberClear();
-  return Send("\x1b[H\x1b[2J");
+  return Send(kClearScreen);
 }
 
 void ConsoleGoTo(std::uint8_t column, std::uint8_t row) {
   if (!screen || column < 1 || column > columns || row < 1 || row > rows) return;
   ConsoleBusy busy;
   RememberGoTo(column, row);
-  char sequence[16];
-  int length =
-      std::snprintf(sequence, sizeof sequence, "\x1b[%u;%uH", unsigned{row}, unsigned{column});
-  Hold(std::string_view(sequence, static_cast<std::size_t>(length)));
+  Hold(CursorPositionSequence(column, row).view());
 }
 
 void ConsoleClearToEndOfRow() {
   if (!screen) return;
   ConsoleBusy busy;
   RememberClearToEndOfRow();
-  Hold("\x1b[K");
+  Hold(kClearToEndOfRow);
 }
 
 DosError ConsoleWrite(std::string_view text) {
-  if (!screen) return text.empty() ? kDosOk : WriteJoined(text, "\n");
+  if (!screen) return text.empty() ? kDosOk : WriteJoined(text, "\n", WriteAll);
   ConsoleBusy busy;
   RememberText(text);
   return Send(text);
 }
 
 DosError ConsoleSetForeground(std::uint8_t colour) {
-  return WriteSgr(SgrOf(colour, 30, 90), RememberForeground);
+  return WriteSgr(ForegroundSgrOf(colour), RememberForeground);
 }
 
 DosError ConsoleSetBackground(std::uint8_t colour) {
-  return WriteSgr(SgrOf(colour, 40, 100), RememberBackground);
+  return WriteSgr(BackgroundSgrOf(colour), RememberBackground);
 }
 
 void ConsoleDiscardTypedKeys() {

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 
+#include "platform/terminal_sequences.h"
+
 namespace {
 
-constexpr int kRows = 25;
+constexpr int kRows = kLayoutRows;
 // A text starts at a column of the layout and holds at most 255 characters.
-constexpr int kRowCapacity = 80 + 255;
+constexpr int kRowCapacity = kLayoutColumns + 255;
 
 struct Colours {
   int foreground = 0;
@@ -59,7 +61,7 @@ void AppendParameter(int parameter) {
 }
 
 void AppendColours(const Colours& colours) {
-  Append("\x1b[0m");
+  Append(kResetAttributes);
   if (colours.foreground != 0) AppendParameter(colours.foreground);
   if (colours.background != 0) AppendParameter(colours.background);
 }
@@ -125,13 +127,13 @@ void RememberBackground(int parameter) { current.background = parameter; }
 std::string_view RedrawSequence() {
   redraw_length = 0;
   AppendColours(of_clear);
-  Append("\x1b[H\x1b[2J");
+  Append(kClearScreen);
   for (int index = 0; index < kRows; ++index) {
     const DrawnRow& row = rows[index];
     if (row.from == 0) continue;
     AppendColours(row.colours);
     AppendPosition(row.from, index + 1);
-    if (row.cleared) Append("\x1b[K");
+    if (row.cleared) Append(kClearToEndOfRow);
     Append(std::string_view(row.text, static_cast<std::size_t>(row.length)));
   }
   AppendColours(current);

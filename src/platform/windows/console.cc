@@ -9,18 +9,19 @@
 // When standard output is no console (a pipe or a file), or the console's window is
 // smaller than 80 x 25, there is no screen: each non-empty text becomes one plain
 // line ending in a line feed, exactly as on every other host.
+//
+// Nothing here takes memory from the heap: the console is written while the file
+// area records fill the run's heap.
 #include "platform/console.h"
 
 #include <windows.h>
 
-#include <array>
-#include <string>
+#include <cstring>
+
+#include "platform/terminal_sequences.h"
 
 namespace {
 
-constexpr int kLayoutColumns = 80;
-constexpr int kLayoutRows = 25;
-constexpr char kResetAttributes[] = "\x1b[0m";
 // Saves the cursor (DECSC): no effect on the screen where sequences are processed,
 // two characters of text where they are not.
 constexpr char kProbe[] =
@@ -32,8 +33,8 @@ enum class Drawing { kNone, kSequences, kConsoleFunctions };
 HANDLE output = INVALID_HANDLE_VALUE;
 HANDLE keyboard = INVALID_HANDLE_VALUE;
 Drawing drawing = Drawing::kNone;
-int columns = 80;
-int rows = 25;
+int columns = kLayoutColumns;
+int rows = kLayoutRows;
 SMALL_RECT window{};  // the visible part of the screen buffer
 
 // The console's modes and colours before the run, given back on every way out; the
@@ -46,8 +47,10 @@ volatile LONG keyboard_mode_taken = 0;
 volatile LONG attributes_changed = 0;
 
 // Cursor moves and clears wait for the text that follows them: as sequences, or as
-// the move and the clear that the console functions make.
-std::string held_sequences;
+// the move and the clear that the console functions make. A status line holds two
+// of them, so a small buffer of its own does.
+char held_sequences[64];
+std::size_t held_length = 0;
 bool move_held = false;
 COORD held_position{};
 bool clear_held = false;
@@ -96,7 +99,8 @@ void GiveBackConsole() {
   if (attributes_changed) {
     if (drawing == Drawing::kSequences) {
       DWORD count;
-      WriteFile(output, kResetAttributes, sizeof kResetAttributes - 1, &count, nullptr);
+      WriteFile(output, kResetAttributes.data(), static_cast<DWORD>(kResetAttributes.size()),
+                &count, nullptr);
     } else {
       SetConsoleTextAttribute(output, saved_attributes);
     }
@@ -112,21 +116,19 @@ void GiveBackConsole() {
   }
 }
 
-// SGR parameter of a DOS colour: 0 to 7 are the normal colours in DOS order
-// (black, blue, green, cyan, red, magenta, brown, light grey), 8 to 15 the bright
-// ones; ECMA-48 orders red, green, blue the other way round.
-int SgrOf(std::uint8_t colour, int normal_base, int bright_base) {
-  static constexpr std::array<int, 8> kEcmaOrder = {0, 4, 2, 6, 1, 5, 3, 7};
-  int base = (colour & 8) ? bright_base : normal_base;
-  return base + kEcmaOrder[colour & 7];
-}
-
 // Sends `bytes` after the held cursor moves and clears, in one write.
 DosError Send(std::string_view bytes) {
-  std::string out;
-  out.swap(held_sequences);
-  out += bytes;
-  return WriteAll(out);
+  std::string_view held(held_sequences, held_length);
+  held_length = 0;
+  return WriteJoined(held, bytes, WriteAll);
+}
+
+// Holds `sequence` for the next text; what is held already goes out first when
+// there is no room left for it.
+void Hold(std::string_view sequence) {
+  if (held_length + sequence.size() > sizeof held_sequences) (void)Send("");
+  std::memcpy(held_sequences + held_length, sequence.data(), sequence.size());
+  held_length += sequence.size();
 }
 
 // The held move and clear, through the console functions.
@@ -148,11 +150,11 @@ DosError ApplyHeld() {
   return kDosOk;
 }
 
-DosError SetColour(std::uint8_t colour, bool background, int normal_base, int bright_base) {
+DosError SetColour(std::uint8_t colour, bool background) {
   if (drawing == Drawing::kNone) return kDosOk;
   attributes_changed = 1;
   if (drawing == Drawing::kSequences)
-    return Send("\x1b[" + std::to_string(SgrOf(colour, normal_base, bright_base)) + "m");
+    return Send(SgrSequence(background ? BackgroundSgrOf(colour) : ForegroundSgrOf(colour)).view());
   // The console's attributes number the colours as DOS does.
   WORD mask = background ? 0xF0 : 0x0F;
   WORD bits = static_cast<WORD>((colour & 0x0F) << (background ? 4 : 0));
@@ -201,7 +203,7 @@ void ConsoleOpen() {
 }
 
 DosError ConsoleClear() {
-  if (drawing == Drawing::kSequences) return Send("\x1b[H\x1b[2J");
+  if (drawing == Drawing::kSequences) return Send(kClearScreen);
   if (drawing == Drawing::kConsoleFunctions) return ClearWithConsoleFunctions();
   return kDosOk;
 }
@@ -209,7 +211,7 @@ DosError ConsoleClear() {
 void ConsoleGoTo(std::uint8_t column, std::uint8_t row) {
   if (drawing == Drawing::kNone || column < 1 || column > columns || row < 1 || row > rows) return;
   if (drawing == Drawing::kSequences) {
-    held_sequences += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    Hold(CursorPositionSequence(column, row).view());
     return;
   }
   // A clear held from before the move would clear the row it was asked for.
@@ -220,7 +222,7 @@ void ConsoleGoTo(std::uint8_t column, std::uint8_t row) {
 }
 
 void ConsoleClearToEndOfRow() {
-  if (drawing == Drawing::kSequences) held_sequences += "\x1b[K";
+  if (drawing == Drawing::kSequences) Hold(kClearToEndOfRow);
   if (drawing == Drawing::kConsoleFunctions) clear_held = true;
 }
 
@@ -230,19 +232,19 @@ DosError ConsoleWrite(std::string_view text) {
     if (DosError error = ApplyHeld()) return error;
     return WriteAll(text);
   }
-  return text.empty() ? kDosOk : WriteAll(std::string(text) + "\n");
+  return text.empty() ? kDosOk : WriteJoined(text, "\n", WriteAll);
 }
 
-DosError ConsoleSetForeground(std::uint8_t colour) { return SetColour(colour, false, 30, 90); }
+DosError ConsoleSetForeground(std::uint8_t colour) { return SetColour(colour, false); }
 
-DosError ConsoleSetBackground(std::uint8_t colour) { return SetColour(colour, true, 40, 100); }
+DosError ConsoleSetBackground(std::uint8_t colour) { return SetColour(colour, true); }
 
 void ConsoleDiscardTypedKeys() {
   if (keyboard_mode_taken) FlushConsoleInputBuffer(keyboard);
 }
 
 void ConsoleClose() {
-  if (!held_sequences.empty()) (void)Send("");
+  if (held_length > 0) (void)Send("");
   if (drawing == Drawing::kConsoleFunctions) (void)ApplyHeld();
   GiveBackConsole();
 }
