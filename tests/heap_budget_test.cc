@@ -1,6 +1,6 @@
 // The run's own heap at its peak, on the sample board: the two work buffers and the
 // 200 file area records held at once while Varnolek.Ctl is written, 2084 + 9711 +
-// 200 x 234 = 58,595 bytes, and nothing more of any size, both in a directory that
+// 200 x 234 = 58,595 bytes, and not a byte more, both in a directory that
 // holds only the four inputs (where each product's name is looked up in the
 // directory) and in a re-run where the products exist. A counter preloaded into the
 // binary (tests/fault/heap_peak.cc) sums the live blocks from the run's first work
@@ -21,10 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kGeneralRecordSize = 2084;
 constexpr std::size_t kDesignBudget = kGeneralRecordSize + 9711 + 200 * 234;
-// Room for the short texts held beside the records, the names a product is created
-// under among them: far below a directory stream's buffer (32 KiB), a stdio buffer
-// (4 KiB) or one more work buffer.
-constexpr std::size_t kShortTexts = 1024;
 
 struct HeapCase {
   const char* name;
@@ -48,7 +44,7 @@ long PeakIn(const fs::path& log) {
 
 class HeapBudget : public testing::TestWithParam<HeapCase> {};
 
-TEST_P(HeapBudget, PeakIsTheRunsBuffersAndShortTextsOnly) {
+TEST_P(HeapBudget, PeakIsTheRunsBuffersOnly) {
   ScratchDir dir;
   for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
     fs::copy_file(fs::path(REVERTOR_SAMPLE_DIR) / input, dir / input);
@@ -67,7 +63,9 @@ TEST_P(HeapBudget, PeakIsTheRunsBuffersAndShortTextsOnly) {
   long peak = PeakIn(log_dir / "heap");
   // At least the buffers themselves: the counter saw the records held at once.
   EXPECT_GE(peak, static_cast<long>(kDesignBudget));
-  EXPECT_LE(peak, static_cast<long>(kDesignBudget + kShortTexts))
+  // Not a byte more: the names the run looks up and creates fit in their strings
+  // and in fixed places, and the walk's steps are on the stack.
+  EXPECT_LE(peak, static_cast<long>(kDesignBudget))
       << peak - static_cast<long>(kDesignBudget) << " bytes beyond the run's buffers";
 }
 

@@ -187,11 +187,11 @@ TEST_F(PlantedLinks, LinkSwappedInBeforeTheOpenIsRefused) {
                            (outside_ / "secret").string() + "' '" + input + "'; chown -h " +
                            std::to_string(kBoardAccount) + " '" + input + "'";
   RunOptions options;
-  // The second open of the name is the file's own, after the check's.
+  // The first open of the name is the file's own, after its name was looked up.
   options.wrapper = {"sh", "-c",
                      "(" + swap +
                          ") & exec strace -qq -o /dev/null -P TarvaCFG.Dat -e trace=openat "
-                         "-e inject=openat:delay_enter=2000000:when=2 \"$0\""};
+                         "-e inject=openat:delay_enter=2000000:when=1 \"$0\""};
   // LeakSanitizer cannot work in a traced process.
   options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
 
@@ -214,12 +214,12 @@ TEST_F(PlantedLinks, FifoSwappedInBeforeTheOpenIsRefusedAtOnce) {
   const std::string swap = "sleep 0.5; mv '" + input + "' '" + input + ".old'; mkfifo '" + input +
                            "'; chown " + std::to_string(kBoardAccount) + " '" + input + "'";
   RunOptions options;
-  // The second open of the name is the file's own, after the check's. A run that
+  // The first open of the name is the file's own, after its name was looked up. A run that
   // waits is cut off after 20 seconds.
   options.wrapper = {"sh", "-c",
                      "(" + swap +
                          ") & exec timeout -s KILL 20 strace -qq -o /dev/null -P TarvaCFG.Dat "
-                         "-e trace=openat -e inject=openat:delay_enter=2000000:when=2 \"$0\""};
+                         "-e trace=openat -e inject=openat:delay_enter=2000000:when=1 \"$0\""};
   options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
 
   RunResult run = RunRevertor(board_, options);

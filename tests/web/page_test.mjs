@@ -10,6 +10,7 @@
 import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import {pathToFileURL} from "node:url";
@@ -51,7 +52,7 @@ async function startBrowser() {
   return {browser, profile};
 }
 
-async function openPage(browser, watchRequests) {
+async function openPage(browser, watchRequests, url = pageUrl) {
   const page = await browser.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push("page error: " + e.message));
@@ -63,7 +64,7 @@ async function openPage(browser, watchRequests) {
     if (m.type() === "error") problems.push("console: " + m.text());
   });
   if (watchRequests) await watchRequests(page);
-  await page.goto(pageUrl);
+  await page.goto(url);
   await page.waitForSelector("html[data-ready=true]");
   return {page, problems};
 }
@@ -277,6 +278,44 @@ const checks = {
     return problems;
   },
 
+  // The page served by a plain static web server on this machine, as from the disk:
+  // the sample board converted as the native run converts it, and no request but
+  // the page's own files.
+  async served(browser) {
+    const kTypes = {".html": "text/html", ".css": "text/css", ".js": "text/javascript"};
+    const server = http.createServer((request, response) => {
+      const name = path.basename(new URL(request.url, "http://localhost").pathname) || "index.html";
+      const file = path.join(given.page, name);
+      if (!fs.existsSync(file)) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, {"Content-Type": kTypes[path.extname(name)] || "application/octet-stream"});
+      response.end(fs.readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const origin = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      const requests = [];
+      const {page, problems} = await openPage(browser, async (p) => {
+        await p.setRequestInterception(true);
+        p.on("request", (request) => {
+          requests.push(request.url());
+          request.continue();
+        });
+      }, origin + "index.html");
+      const web = await pageConversion(page, sampleBoard());
+      const native = await nativeConversion(sampleBoard(), path.join(given.scratch, "served"));
+      problems.push(...sameConversion("served page", web, native));
+      const own = ["index.html", "style.css", "page.js", "revertor.js", "revertor-inspect.js",
+                   "favicon.svg"].map((f) => origin + f);
+      assert.deepEqual(requests.filter((url) => !own.includes(url)), []);
+      return problems;
+    } finally {
+      server.close();
+    }
+  },
+
   // Generated boards against the native build, several pages at a time.
   async "generated-boards"(browser) {
     const count = 48;
@@ -402,7 +441,8 @@ const checks = {
       await revertor.inspect("TarvaCFG.Dat", files["TarvaCFG.Dat"]);
       await revertor.diff({name: "a", bytes: files["TarvaCFG.Dat"]}, {name: "b", bytes: files["TarvaCFG.Dat"]});
     }, toArrays(sampleBoard()));
-    const ownFiles = ["index.html", "style.css", "page.js", "revertor.js", "revertor-inspect.js"];
+    const ownFiles = ["index.html", "style.css", "page.js", "revertor.js", "revertor-inspect.js",
+                      "favicon.svg"];
     const own = ownFiles.map((f) => new URL(f, pageUrl).href);
     const policy = await page.evaluate(
         () => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
@@ -415,7 +455,9 @@ const checks = {
     console.log(`the page's files: ${total} bytes in all; ready ${ready.toFixed(0)} ms after navigation`);
     const others = requests.filter((url) => !own.includes(url));
     assert.deepEqual(others, [], "requests other than the page's own files");
-    assert.deepEqual([...new Set(requests)].sort(), [...own].sort());
+    // Every file but the icon, which the browser may or may not ask for.
+    for (const file of own.filter((url) => !url.endsWith("favicon.svg")))
+      assert.ok(requests.includes(file), "not loaded: " + file);
     console.log(`${requests.length} requests, all for the page's own files`);
     return problems;
   },

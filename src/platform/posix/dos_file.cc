@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <optional>
 
 #include "platform/dos_names.h"
 #include "platform/posix/attribute_copy.h"
@@ -69,16 +70,24 @@ bool TemporaryNameFor(const std::string& entry, std::string& name) {
     errno = ENAMETOOLONG;
     return false;
   }
-  unsigned char noise[kRandomLetters];
-  if (getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
-    // The clock will do as well: a name that is taken is only tried again.
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    auto clock = static_cast<unsigned long>(now.tv_nsec);
-    for (unsigned char& n : noise) n = static_cast<unsigned char>(clock >>= 5);
+  // The random bytes are asked for a few names at a time.
+  static unsigned char pool[kRandomLetters * 8];
+  static std::size_t pool_used = sizeof pool;
+  if (pool_used == sizeof pool) {
+    if (getrandom(pool, sizeof pool, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof pool)) {
+      // The clock will do as well: a name that is taken is only tried again.
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      auto clock = static_cast<unsigned long>(now.tv_nsec);
+      for (unsigned char& n : pool) n = static_cast<unsigned char>((clock = clock * 33 + 7) >> 9);
+    }
+    pool_used = 0;
   }
+  const unsigned char* noise = pool + pool_used;
+  pool_used += kRandomLetters;
   name = "." + entry + ".";
-  for (unsigned char n : noise) name += kLetters[n % (sizeof kLetters - 1)];
+  for (std::size_t i = 0; i < kRandomLetters; ++i)
+    name += kLetters[noise[i] % (sizeof kLetters - 1)];
   return true;
 }
 
@@ -105,7 +114,7 @@ int CreateNamedTemporary(DosFile& file, mode_t mode) {
 
 // A file with no name is given one through its handle: with AT_EMPTY_PATH, which
 // older kernels allow only to root, or through /proc/self/fd.
-bool CanNameUnnamedFiles() { return geteuid() == 0 || access("/proc/self/fd", X_OK) == 0; }
+bool CanNameUnnamedFiles() { return RunningUser() == 0 || access("/proc/self/fd", X_OK) == 0; }
 
 // Creates the new file beside the product: one with no name where the file system
 // makes them, so that a run killed outright leaves nothing behind, otherwise one
@@ -125,14 +134,13 @@ int CreateReplacement(DosFile& file, mode_t mode, bool exists) {
 }
 
 // Gives the complete, synced unnamed file a temporary name beside the product, just
-// before it is renamed over the product.
+// before it is renamed over the product. The caller holds the termination signals.
 DosError NameUnnamed(DosFile& file) {
   char by_handle[32];
   std::snprintf(by_handle, sizeof by_handle, "/proc/self/fd/%d", static_cast<int>(file.handle));
   std::string name;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (!TemporaryNameFor(file.target_path, name)) return DosErrorOf(errno, DosOperation::kClose);
-    TerminationSignalsHeld held;
     int linked = linkat(file.handle, "", file.directory, name.c_str(), AT_EMPTY_PATH);
     if (linked != 0 && errno != EEXIST)
       linked = linkat(AT_FDCWD, by_handle, file.directory, name.c_str(), AT_SYMLINK_FOLLOW);
@@ -159,7 +167,7 @@ DosError TakeOverAccess(int handle, int old_entry, const struct stat& old, bool&
   exact = false;
   struct stat now;
   if (fstat(handle, &now) != 0) return DosErrorOf(errno, DosOperation::kOpen);
-  bool root = geteuid() == 0;
+  bool root = RunningUser() == 0;
   if (!root && old.st_uid != now.st_uid) return kDosOk;
   if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
     if (fchown(handle, root ? old.st_uid : static_cast<uid_t>(-1), old.st_gid) != 0)
@@ -218,7 +226,9 @@ int OpenWalked(WalkedPath& walked, int flags, DosError& error) {
     error = kDosAccessDenied;
     return -1;
   }
-  fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK does nothing to a regular file; a device reads and writes waiting
+  // again (the handle was opened with no other status flag to keep).
+  if (!S_ISREG(info.st_mode)) fcntl(handle, F_SETFL, 0);
   return handle;
 }
 
@@ -268,24 +278,24 @@ DosError CreateWalked(DosFile& file, WalkedPath& walked) {
 
 // Makes the rename last through a crash, as far as the file system can say.
 void SyncDirectory(int directory) {
+  // The walk's own handle where it was opened for reading; an O_PATH one cannot sync.
+  if (fsync(directory) == 0 || errno != EBADF) return;
   int handle = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return;
   (void)!fsync(handle);
   close(handle);
 }
 
+// The caller holds the termination signals.
 DosError RenameOverProduct(DosFile& file) {
   DosError error = kDosOk;
-  {
-    TerminationSignalsHeld held;
-    if (renameat(file.directory, file.temporary_path.c_str(), file.directory,
-                 file.target_path.c_str()) != 0) {
-      error = DosErrorOf(errno, DosOperation::kClose);
-      unlinkat(file.directory, file.temporary_path.c_str(), 0);
-    }
-    ForgetTemporary();
-    file.temporary_path.clear();
+  if (renameat(file.directory, file.temporary_path.c_str(), file.directory,
+               file.target_path.c_str()) != 0) {
+    error = DosErrorOf(errno, DosOperation::kClose);
+    unlinkat(file.directory, file.temporary_path.c_str(), 0);
   }
+  ForgetTemporary();
+  file.temporary_path.clear();
   // The directory's sync is not looked at: by now the product is complete, synced
   // and named, so ending the run could neither keep the old file nor improve the new
   // one, and what a crash can still do is bring the old file back whole. A directory
@@ -302,9 +312,28 @@ DosError RenameOverProduct(DosFile& file) {
 // changing ends the run.
 constexpr int kWalkAttempts = 8;
 
+// A bare name of the current directory that is no link and a regular file with no
+// other name, which may be written: no rule of the walk has anything to check in it,
+// so it is opened at once, without the walk's look at the directory and the entry
+// first. -1 for anything else, which takes the whole walk.
+int OpenPlainFile(const std::string& name) {
+  if (name.find('/') != std::string::npos) return -1;
+  int handle =
+      openat(AT_FDCWD, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) return -1;
+  struct stat info;
+  // O_NONBLOCK does nothing to a regular file.
+  if (fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && !IsReadOnly(info))
+    return handle;
+  close(handle);
+  return -1;
+}
+
 DosError DosOpen(DosFile& file, std::string_view name) {
   file = DosFile{};
   std::string host_name = HostNameOf(name);
+  file.handle = OpenPlainFile(host_name);
+  if (file.handle >= 0) return kDosOk;
   DosError error = kDosOk;
   for (int attempt = 0; attempt < kWalkAttempts; ++attempt) {
     WalkedPath walked;
@@ -389,15 +418,21 @@ DosError DosClose(DosFile& file) {
   }
   if (!error && replacing && fsync(file.handle) != 0)
     error = DosErrorOf(errno, DosOperation::kWrite);
-  if (!error && file.unnamed) error = NameUnnamed(file);
-  if (close(file.handle) != 0 && !error) error = DosErrorOf(errno, DosOperation::kClose);
-  file.handle = -1;
-  file.held = {};
-  if (replacing) {
-    if (error)
-      RemoveTemporary(file);
-    else
-      error = RenameOverProduct(file);
+  {
+    // From the naming of the new file to its rename (or removal), the record of its
+    // temporary name must match the disk: termination signals wait, once for both.
+    std::optional<TerminationSignalsHeld> held;
+    if (replacing) held.emplace();
+    if (!error && file.unnamed) error = NameUnnamed(file);
+    if (close(file.handle) != 0 && !error) error = DosErrorOf(errno, DosOperation::kClose);
+    file.handle = -1;
+    file.held = {};
+    if (replacing) {
+      if (error)
+        RemoveTemporary(file);
+      else
+        error = RenameOverProduct(file);
+    }
   }
   if (file.directory >= 0) close(file.directory);
   file.directory = -1;

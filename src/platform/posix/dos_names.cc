@@ -20,6 +20,27 @@ namespace {
 // listed, where no spelling that was tried exists.
 bool last_lookup_unlisted = false;
 
+// The name that the last search found under its exact spelling, which the lookup of
+// the same name that follows (the file being opened) takes without asking again:
+// the walk that opens it checks the entry itself. Kept in place, not on the heap.
+char found_exactly[256];
+bool found_exactly_set = false;
+
+void RememberFoundExactly(std::string_view name) {
+  found_exactly_set = name.size() < sizeof found_exactly;
+  if (found_exactly_set) {
+    name.copy(found_exactly, name.size());
+    found_exactly[name.size()] = 0;
+  }
+}
+
+// Whether `name` is the one the last search found exactly; asked once only.
+bool TakeFoundExactly(std::string_view name) {
+  bool same = found_exactly_set && name == found_exactly;
+  found_exactly_set = false;
+  return same;
+}
+
 struct SplitName {
   std::string directory;  // "." for the current one
   std::string prefix;     // what goes before the entry name in a host path
@@ -91,7 +112,7 @@ std::optional<std::string> SpellingByName(const SplitName& split) {
 std::string HostNameOf(std::string_view name) {
   last_lookup_unlisted = false;
   std::string exact(name);
-  if (EntryExists(exact)) return exact;
+  if (TakeFoundExactly(name) || EntryExists(exact)) return exact;
   SplitName split = Split(name);
   if (split.entry.empty()) return exact;
   auto same_name = [&](const char* entry) { return strcasecmp(entry, split.entry.c_str()) == 0; };
@@ -122,8 +143,10 @@ std::string StoredSpelling(int directory, const std::string& entry) {
 bool FindFirstEntry(std::string_view pattern) {
   SplitName split = Split(pattern);
   if (split.entry.empty()) return false;
-  if (split.entry.find_first_of("*?") == std::string::npos && EntryExists(std::string(pattern)))
+  if (split.entry.find_first_of("*?") == std::string::npos && EntryExists(std::string(pattern))) {
+    RememberFoundExactly(pattern);
     return true;
+  }
   auto matches = [&](const char* entry) {
     return fnmatch(split.entry.c_str(), entry, FNM_CASEFOLD | FNM_NOESCAPE) == 0;
   };

@@ -5,10 +5,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "platform/posix/entry_rules.h"
 
@@ -24,8 +24,33 @@ struct Step {
   uid_t link_owner = 0;
 };
 
+// What is left to walk, the next step last. It lives on the stack, not the heap: a
+// product's name is walked while the 200 file area records fill the run's heap. A
+// path with more steps than it holds is refused as too long.
+class Steps {
+ public:
+  void push_back(Step step) {
+    if (count_ == items_.size()) {
+      overflowed_ = true;
+      return;
+    }
+    items_[count_++] = std::move(step);
+  }
+  Step& back() { return items_[count_ - 1]; }
+  void pop_back() { --count_; }
+  bool empty() const { return count_ == 0; }
+  bool overflowed() const { return overflowed_; }
+  const Step* begin() const { return items_.data(); }
+  const Step* end() const { return items_.data() + count_; }
+
+ private:
+  std::array<Step, 256> items_;
+  std::size_t count_ = 0;
+  bool overflowed_ = false;
+};
+
 // Adds the components of `path` so that its first component is walked next.
-void PushComponents(std::vector<Step>& steps, std::string_view path) {
+void PushComponents(Steps& steps, std::string_view path) {
   std::size_t end = path.size();
   while (end > 0) {
     std::size_t slash = path.rfind('/', end - 1);
@@ -36,7 +61,7 @@ void PushComponents(std::vector<Step>& steps, std::string_view path) {
   }
 }
 
-bool TrustedLinkOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
+bool TrustedLinkOwner(uid_t owner) { return owner == RunningUser() || owner == 0; }
 
 // Whether a link may be followed to what has an owner `reached_owner`.
 bool MayFollow(const Step& link_end, uid_t reached_owner) {
@@ -45,13 +70,13 @@ bool MayFollow(const Step& link_end, uid_t reached_owner) {
 
 // Whether a walk that stops here leaves a link unchecked that the rule would not
 // follow on trust alone: the walk then ends with access denied whatever stopped it.
-bool UntrustedLinkPending(const std::vector<Step>& steps) {
+bool UntrustedLinkPending(const Steps& steps) {
   for (const Step& step : steps)
     if (step.ends_link && !TrustedLinkOwner(step.link_owner)) return true;
   return false;
 }
 
-bool NoNameLeft(const std::vector<Step>& steps) {
+bool NoNameLeft(const Steps& steps) {
   for (const Step& step : steps)
     if (!step.ends_link) return false;
   return true;
@@ -68,6 +93,13 @@ bool ReadLink(int handle, std::string& target) {
 
 int OpenPathOf(int directory, const char* name) {
   return openat(directory, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The directory a walk starts in, opened for reading where it may be, so that a
+// product created in it has its directory synced through the same handle.
+int OpenStart(const char* name) {
+  int handle = openat(AT_FDCWD, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return handle >= 0 ? handle : OpenPathOf(AT_FDCWD, name);
 }
 
 // The status of what `handle` stands for, with the attributes that fstat does not
@@ -107,9 +139,10 @@ bool MayBeReachedOnOwnership(int handle, const struct stat* info) {
 // The walk itself, with `directory` the handle it stands in; the caller closes
 // whatever `directory` holds at the end.
 DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
-  std::vector<Step> steps;
+  Steps steps;
   PushComponents(steps, path);
-  directory = OpenPathOf(AT_FDCWD, !path.empty() && path[0] == '/' ? "/" : ".");
+  if (steps.overflowed()) return kDosPathNotFound;
+  directory = OpenStart(!path.empty() && path[0] == '/' ? "/" : ".");
   struct stat here;
   std::uint64_t here_attributes = 0;
   if (directory < 0 || !StatusOf(directory, here, here_attributes))
@@ -157,6 +190,7 @@ DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
       if (!readable) return kDosPathNotFound;
       steps.push_back({"", true, info.st_uid});
       PushComponents(steps, target);
+      if (steps.overflowed()) return kDosPathNotFound;
       if (!target.empty() && target[0] == '/') {
         close(directory);
         directory = OpenPathOf(AT_FDCWD, "/");
@@ -203,6 +237,12 @@ DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
 }
 
 }  // namespace
+
+uid_t RunningUser() {
+  // The run never changes its user; asked once.
+  static const uid_t user = geteuid();
+  return user;
+}
 
 DosError WalkPath(const std::string& path, WalkedPath& walked) {
   walked = WalkedPath{};

@@ -25,7 +25,8 @@
 #include "platform/dos_errors.h"
 
 struct WalkedPath {
-  int directory = -1;   // an O_PATH handle on the directory that holds the entry
+  int directory = -1;   // a handle on the directory that holds the entry (O_PATH, or
+                        // opened for reading where the walk started in it)
   std::string entry;    // the entry's name in that directory (never a link)
   bool exists = false;  // false: no entry of that name yet
   struct stat info {};  // the entry's status when it exists
@@ -47,6 +48,9 @@ struct WalkedPath {
 DosError WalkPath(const std::string& path, WalkedPath& walked);
 
 void CloseWalked(WalkedPath& walked);
+
+// The user the run runs as (its effective user ID).
+uid_t RunningUser();
 
 // Whether `opened` is the entry that `walked` found.
 bool IsSameEntry(const WalkedPath& walked, const struct stat& opened);
