@@ -193,14 +193,18 @@ std::string ValueJson(const FieldValue& value) {
     case ValueForm::kNumbers:
       return ListJson(value.numbers, 0);
     case ValueForm::kText: {
-      std::vector<std::pair<std::string_view, std::string>> members = {
-          {"length", JsonNumber(value.length)},
-          {"text", JsonCodePage437(value.bytes)},
-          {"hex", JsonHex(value.bytes)}};
-      if (value.length > value.limit)
-        members.push_back({value.why == TextLimit::kRead ? "read" : "capacity",
-                           JsonNumber(static_cast<std::int64_t>(value.limit))});
-      return JsonObject(members);
+      // Written out member by member, as there is one for every text of a listing.
+      std::string json = "{\"length\":" + JsonNumber(value.length);
+      json += ",\"text\":";
+      json += JsonCodePage437(value.bytes);
+      json += ",\"hex\":";
+      json += JsonHex(value.bytes);
+      if (value.length > value.limit) {
+        json += value.why == TextLimit::kRead ? ",\"read\":" : ",\"capacity\":";
+        json += JsonNumber(static_cast<std::int64_t>(value.limit));
+      }
+      json += '}';
+      return json;
     }
     case ValueForm::kTimeOfDay: {
       auto seconds = static_cast<std::int32_t>(value.numbers[0]);

@@ -24,14 +24,21 @@ constexpr FileKindInfo KindOf(FileKind kind, BoardFile file, std::size_t size,
           lead, sections, losses};
 }
 
-// The one section of an input file.
+// The one section of an input file. Each section is moved in: a list of them in
+// braces would copy every entry.
 template <Section (*kSection)(std::span<const std::uint8_t>)>
 std::vector<Section> OneSection(std::span<const std::uint8_t> bytes) {
-  return {kSection(bytes)};
+  std::vector<Section> sections;
+  sections.push_back(kSection(bytes));
+  return sections;
 }
 
 std::vector<Section> LegacyRecordSections(std::span<const std::uint8_t> config) {
-  return {GeneralBlockSection(config), EventTableSection(config), MessageAreaTableSection(config)};
+  std::vector<Section> sections;
+  sections.push_back(GeneralBlockSection(config));
+  sections.push_back(EventTableSection(config));
+  sections.push_back(MessageAreaTableSection(config));
+  return sections;
 }
 
 // Config.Bbs is what the run writes, not what it reads.
