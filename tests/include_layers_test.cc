@@ -84,6 +84,25 @@ TEST(IncludeLayers, EveryIncludePointsToItsOwnFolderOrBelow) {
   }
 }
 
+// A host folder's headers are the host's own business (its job control, its
+// temporary names, its link walk), and so is what the hosts share among themselves:
+// only files of the host layer include them, and no host includes another's, so a
+// host is added or changed without touching the rest.
+TEST(IncludeLayers, HostHeadersStayInTheirHost) {
+  static const std::regex kHostFolder("^platform/(posix|windows|web)/");
+  const std::set<std::string> kSharedByHosts = {"platform/terminal_sequences.h"};
+  std::smatch match;
+  for (const Include& include : ProjectIncludes()) {
+    if (kSharedByHosts.count(include.to)) {
+      EXPECT_EQ(LayerOf(include.from), "platform")
+          << include.from << " includes " << include.to << ", which only the hosts use";
+    } else if (std::regex_search(include.to, match, kHostFolder)) {
+      EXPECT_TRUE(include.from.starts_with(match[0].str()))
+          << include.from << " includes " << include.to << ", a header of another host";
+    }
+  }
+}
+
 TEST(IncludeLayers, NoUnitsDependOnEachOther) {
   std::map<std::string, std::set<std::string>> uses;
   for (const Include& include : ProjectIncludes()) {

@@ -53,11 +53,3 @@ void ConsoleClose();
 // restores the keyboard settings the run changed. Only async-signal-safe calls, so a
 // signal handler may use it. The run draws no more after it.
 void ConsoleRestore();
-
-// Job control, for the signal handlers (async-signal-safe). As the run is stopped
-// (Ctrl-Z) the terminal is given back as by ConsoleRestore; as it is continued in the
-// foreground the keyboard is taken again and the screen drawn again over what the
-// shell printed meanwhile. Continued in the background, the run leaves the terminal
-// to the shell.
-void ConsoleSuspend();
-void ConsoleResume();

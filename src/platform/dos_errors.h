@@ -12,11 +12,15 @@ inline constexpr DosError kDosFileNotFound = 2;
 inline constexpr DosError kDosPathNotFound = 3;
 inline constexpr DosError kDosTooManyOpenFiles = 4;
 inline constexpr DosError kDosAccessDenied = 5;
+inline constexpr DosError kDosInvalidHandle = 6;
+inline constexpr DosError kDosInsufficientMemory = 8;
+inline constexpr DosError kDosFileExists = 80;
 inline constexpr DosError kDosDiskWriteError = 101;
 inline constexpr DosError kDosOutOfMemory = 203;
 
 // Device errors are 150 plus the device error number.
 inline constexpr DosError kDosDeviceError = 150;
+inline constexpr DosError kDosGeneralFailure = kDosDeviceError + 12;
 
 // What the failed call was doing; an I/O error means a read fault on a read and a
 // write fault on a write.

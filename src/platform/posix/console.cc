@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/posix/job_control.h"
 #include "platform/posix/screen_memory.h"
 #include "platform/terminal_sequences.h"
 

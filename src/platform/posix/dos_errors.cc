@@ -21,10 +21,10 @@ constexpr ErrorRule kErrorRules[] = {
     {EPERM, kDosAccessDenied},
     {EISDIR, kDosAccessDenied},
     {ETXTBSY, kDosAccessDenied},
-    {EBADF, 6},    // invalid handle
-    {EPIPE, 6},    // standard output closed by its reader
-    {ENOMEM, 8},   // insufficient memory
-    {EEXIST, 80},  // file exists
+    {EBADF, kDosInvalidHandle},
+    {EPIPE, kDosInvalidHandle},  // standard output closed by its reader
+    {ENOMEM, kDosInsufficientMemory},
+    {EEXIST, kDosFileExists},
     {ENOSPC, kDosDiskWriteError},
     {EFBIG, kDosDiskWriteError},
     {EDQUOT, kDosDiskWriteError},
@@ -40,8 +40,6 @@ constexpr ErrorRule kErrorRules[] = {
     {EMEDIUMTYPE, kDosDeviceError + 7},  // unknown media type
 };
 
-constexpr DosError kGeneralFailure = kDosDeviceError + 12;
-
 }  // namespace
 
 DosError DosErrorOf(int errno_value, DosOperation operation) {
@@ -52,9 +50,9 @@ DosError DosErrorOf(int errno_value, DosOperation operation) {
   if (errno_value == EIO) {
     if (operation == DosOperation::kWrite) return kDosDeviceError + 10;
     if (operation == DosOperation::kRead) return kDosDeviceError + 11;
-    return kGeneralFailure;
+    return kDosGeneralFailure;
   }
   for (const ErrorRule& rule : kErrorRules)
     if (rule.errno_value == errno_value) return rule.code;
-  return kGeneralFailure;
+  return kDosGeneralFailure;
 }

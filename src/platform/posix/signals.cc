@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/console.h"
+#include "platform/posix/job_control.h"
 #include "platform/process_end.h"
 
 namespace {

@@ -177,10 +177,6 @@ void ConsoleClose() {
 
 void ConsoleRestore() {}
 
-void ConsoleSuspend() {}
-
-void ConsoleResume() {}
-
 void PageScreenWriteFinalText(std::string_view final_text) {
   if (final_text.empty()) return;
   Draw(final_text);

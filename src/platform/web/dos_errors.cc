@@ -11,24 +11,15 @@ struct ErrorRule {
 
 // The in-memory file system of the page reports only a few of the errors of a disk.
 constexpr ErrorRule kErrorRules[] = {
-    {ENOENT, kDosFileNotFound},
-    {ENOTDIR, kDosPathNotFound},
-    {ENAMETOOLONG, kDosPathNotFound},
-    {ELOOP, kDosPathNotFound},
-    {EMFILE, kDosTooManyOpenFiles},
-    {ENFILE, kDosTooManyOpenFiles},
-    {EACCES, kDosAccessDenied},
-    {EPERM, kDosAccessDenied},
-    {EISDIR, kDosAccessDenied},
-    {EBADF, 6},    // invalid handle
-    {ENOMEM, 8},   // insufficient memory
-    {EEXIST, 80},  // file exists
-    {ENOSPC, kDosDiskWriteError},
-    {EFBIG, kDosDiskWriteError},
+    {ENOENT, kDosFileNotFound},       {ENOTDIR, kDosPathNotFound},
+    {ENAMETOOLONG, kDosPathNotFound}, {ELOOP, kDosPathNotFound},
+    {EMFILE, kDosTooManyOpenFiles},   {ENFILE, kDosTooManyOpenFiles},
+    {EACCES, kDosAccessDenied},       {EPERM, kDosAccessDenied},
+    {EISDIR, kDosAccessDenied},       {EBADF, kDosInvalidHandle},
+    {ENOMEM, kDosInsufficientMemory}, {EEXIST, kDosFileExists},
+    {ENOSPC, kDosDiskWriteError},     {EFBIG, kDosDiskWriteError},
     {EINVAL, kDosDeviceError + 5},  // bad request length
 };
-
-constexpr DosError kGeneralFailure = kDosDeviceError + 12;
 
 }  // namespace
 
@@ -36,9 +27,9 @@ DosError DosErrorOf(int errno_value, DosOperation operation) {
   if (errno_value == EIO) {
     if (operation == DosOperation::kWrite) return kDosDeviceError + 10;
     if (operation == DosOperation::kRead) return kDosDeviceError + 11;
-    return kGeneralFailure;
+    return kDosGeneralFailure;
   }
   for (const ErrorRule& rule : kErrorRules)
     if (rule.errno_value == errno_value) return rule.code;
-  return kGeneralFailure;
+  return kDosGeneralFailure;
 }

@@ -58,11 +58,11 @@ constexpr ErrorRule kErrorRules[] = {
     {ERROR_PRIVILEGE_NOT_HELD, kDosAccessDenied},
     {ERROR_UNABLE_TO_REMOVE_REPLACED, kDosAccessDenied},
     {ERROR_DELETE_PENDING, kDosAccessDenied},
-    {ERROR_INVALID_HANDLE, 6},
-    {ERROR_NOT_ENOUGH_MEMORY, 8},
-    {ERROR_OUTOFMEMORY, 8},
-    {ERROR_FILE_EXISTS, 80},
-    {ERROR_ALREADY_EXISTS, 80},
+    {ERROR_INVALID_HANDLE, kDosInvalidHandle},
+    {ERROR_NOT_ENOUGH_MEMORY, kDosInsufficientMemory},
+    {ERROR_OUTOFMEMORY, kDosInsufficientMemory},
+    {ERROR_FILE_EXISTS, kDosFileExists},
+    {ERROR_ALREADY_EXISTS, kDosFileExists},
     {ERROR_HANDLE_DISK_FULL, kDosDiskWriteError},
     {ERROR_DISK_FULL, kDosDiskWriteError},
     {ERROR_FILE_TOO_LARGE, kDosDiskWriteError},
@@ -76,8 +76,6 @@ constexpr ErrorRule kErrorRules[] = {
     {ERROR_UNRECOGNIZED_MEDIA, kDosDeviceError + 7},
 };
 
-constexpr DosError kGeneralFailure = kDosDeviceError + 12;
-
 }  // namespace
 
 DosError DosErrorOf(int host_error, DosOperation operation) {
@@ -87,9 +85,9 @@ DosError DosErrorOf(int host_error, DosOperation operation) {
   if (error == ERROR_IO_DEVICE) {
     if (operation == DosOperation::kWrite) return kDosDeviceError + 10;
     if (operation == DosOperation::kRead) return kDosDeviceError + 11;
-    return kGeneralFailure;
+    return kDosGeneralFailure;
   }
   for (const ErrorRule& rule : kErrorRules)
     if (rule.win32_error == error) return rule.code;
-  return kGeneralFailure;
+  return kDosGeneralFailure;
 }
