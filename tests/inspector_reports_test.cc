@@ -193,6 +193,18 @@ const LossCase kLossCases[] = {
      },
      "control-byte\tFileCFG.Dat\t7\t1471\tPath\tholds the control byte \\x09, which shifts the "
      "columns of its line in Varnolek.Ctl\tVarnolek.Ctl"},
+    // One character past each capacity, where the ones at it are kept whole.
+    {"GeneralTextOf41IntoForty",
+     [](BoardBytes& b) { Put(b.general, 196, Text(41, std::string(40, 'q'))); },
+     "text-over-capacity\tTarvaCFG.Dat\tnull\t196\tText196\tlength byte above the field's capacity "
+     "of 40\tText191"},
+    {"MessageAreaNameOf17",
+     [](BoardBytes& b) { Put(b.message_areas, 6 * kMsg, Text(17, "Seventeen chars!!")); },
+     "text-cut\tMsgCFG.Dat\t7\t888\tName\tcut to 16 characters\tName"},
+    {"FileAreaNameOf67",
+     [](BoardBytes& b) { Put(b.file_areas, 9 * kFileArea, Text(67, std::string(66, 'n'))); },
+     "text-over-capacity\tFileCFG.Dat\t10\t2106\tName\tlength byte above the field's capacity of "
+     "66\tVarnolek.Ctl"},
     // A record of nothing but a byte that is never read is not an area.
     {"FileAreaRecordOfOnlyANeverReadByte",
      [](BoardBytes& b) { b.file_areas[8 * kFileArea + 150] = 1; },
