@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/dos_file.h"
+struct DosFile;
 
 struct CreatedFile {
   int directory = -1;     // the product's directory; the file's names are in it
