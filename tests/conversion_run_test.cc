@@ -106,7 +106,7 @@ TEST_P(PresenceTable, ShowsItsStatusLinesAndWritesOnlyWhatItShould) {
   EXPECT_EQ(run.errors, "");
   // The pauses sleep to a deadline, so the run can take longer but never less.
   EXPECT_GE(run.seconds, c.pause_ms / 1000.0);
-  EXPECT_LT(run.seconds, c.pause_ms / 1000.0 + 0.7) << "a pause too many?";
+  EXPECT_LT(run.seconds - run.waiting_seconds, c.pause_ms / 1000.0 + 0.7) << "a pause too many?";
 
   DirectoryState after = StateOf(dir.path());
   std::vector<std::string> written;
@@ -225,7 +225,7 @@ TEST_P(Arguments, AnswerOrRefuseWithoutTouchingTheBoard) {
   EXPECT_EQ(run.exit_status, c.exit_status);
   EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
   // No pause: the conversion did not start.
-  EXPECT_LT(run.seconds, 0.5);
+  EXPECT_LT(run.seconds - run.waiting_seconds, 0.5);
   EXPECT_EQ(run.output.find(kBannerText), std::string::npos);
   if (c.exit_status == 0) {
     EXPECT_EQ(run.errors, "");

@@ -82,23 +82,20 @@ TEST_P(KeyboardBreak, ShowsCtrlCAfterTheLastTextAndEndsWith255) {
 INSTANTIATE_TEST_SUITE_P(KeyboardBreak, KeyboardBreak, testing::ValuesIn(kBreakCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The break wakes the pause early; the pause sleeps the rest of its time.
+// The break wakes the pause early; the pause sleeps the rest of its time. The break
+// falls early in the abort's pause of 750 ms, after a step's pause of 250 ms: the run
+// takes at least its pauses, and more only on a busy machine.
 TEST(KeyboardBreak, InterruptedPauseStillLastsItsTime) {
   ScratchDir dir;
   dir.Write("TarvaCFG.Dat", "");
-  dir.Write("MsgCFG.Dat", "");
   PtyOptions options;
-  options.actions = {{kReadingGeneral, kCtrlC, 0, kIntoThePause}};
+  options.actions = {{kMissingMessages, kCtrlC, 0, kIntoThePause}};
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 
   ASSERT_EQ(run.exit_status, 255);
-  double general = run.SecondsUntil(kReadingGeneral);
-  double messages = run.SecondsUntil(kReadingMessages);
-  ASSERT_GT(general, 0);
-  ASSERT_GT(messages, 0);
-  // The harness sees the first text a little after it was written, never before.
-  EXPECT_GE(messages - general, 0.24);
+  ASSERT_EQ(run.action_seconds.size(), 1u) << "the break came after the run";
+  EXPECT_GE(run.seconds, 0.25 + 0.75);
 }
 
 // A termination signal ends the run at once, by that signal, with the terminal's

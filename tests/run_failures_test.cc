@@ -227,7 +227,8 @@ TEST_P(FileFaults, EndTheRunAtTheFilesStepAndLeaveNothingHalfMade) {
   EXPECT_EQ(r.changes, "");
   if (c.fault == Fault::kFifo || c.fault == Fault::kSocket) {
     // Each step before the file's pauses 250 ms.
-    EXPECT_LT(r.run.seconds, 0.25 * static_cast<double>(TextsUpTo(c.file).size() - 3) + 1.0);
+    EXPECT_LT(r.run.seconds - r.run.waiting_seconds,
+              0.25 * static_cast<double>(TextsUpTo(c.file).size() - 3) + 1.0);
   }
   if (c.file == std::string("Config.BBs")) {
     EXPECT_EQ(r.control_file, "complete");
@@ -295,7 +296,8 @@ TEST_P(FailedOutput, EndsTheRunAtItsFirstText) {
   RunResult run = RunRevertor(dir.path(), options);
 
   EXPECT_EQ(run.exit_status, GetParam().code) << run.errors;
-  EXPECT_LT(run.seconds, 0.5) << "the run went on after its first text failed";
+  EXPECT_LT(run.seconds - run.waiting_seconds, 0.5)
+      << "the run went on after its first text failed";
   EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path())), "");
 }
 

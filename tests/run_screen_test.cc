@@ -293,7 +293,7 @@ struct PlainCase {
   const char* term;
   int columns;
   int rows;
-  const char* resized_to = nullptr;  // stty's size, set just after the run starts
+  bool made_large = false;  // given 80 x 25 once the banner is shown
 };
 
 const PlainCase kPlainCases[] = {
@@ -302,7 +302,7 @@ const PlainCase kPlainCases[] = {
     {"SmallWindow", "xterm-256color", 40, 10},
     {"OneRowShort", "xterm-256color", 80, 24},
     {"OneColumnShort", "xterm-256color", 79, 25},
-    {"SmallWindowMadeLarge", "xterm-256color", 40, 10, "cols 80 rows 25"},
+    {"SmallWindowMadeLarge", "xterm-256color", 40, 10, true},
 };
 
 class PlainTerminal : public testing::TestWithParam<PlainCase> {};
@@ -315,13 +315,12 @@ TEST_P(PlainTerminal, GetsThePlainTranscript) {
   options.term = c.term;
   options.columns = c.columns;
   options.rows = c.rows;
-  if (c.resized_to != nullptr)
-    options.wrapper = {
-        "sh", "-c", std::string("(sleep 0.1; stty ") + c.resized_to + " </dev/tty) & exec \"$0\""};
+  if (c.made_large) options.actions = {{kBannerText, "", 0, 0, 80, 25}};
 
   PtyRun run = RunOnTerminal(dir.path(), options);
 
   EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.action_seconds.size(), options.actions.size()) << "resized after the run ended";
   EXPECT_EQ(run.raw, kBannerText + "\r\n" + kCreditText + "\r\n" + kReadingGeneral + "\r\n" +
                          kMissingMessages + "\r\n");
   EXPECT_EQ(SettingsDifference(run.before, run.during), "");

@@ -234,6 +234,13 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
                                       static_cast<ssize_t>(action.keys.size()))
         throw std::runtime_error("cannot type on the terminal");
       if (action.signal_number != 0) kill(child, action.signal_number);
+      if (action.columns != 0 || action.rows != 0) {
+        winsize resized{};
+        resized.ws_col = static_cast<unsigned short>(action.columns);
+        resized.ws_row = static_cast<unsigned short>(action.rows);
+        if (ioctl(master, TIOCSWINSZ, &resized) != 0)
+          throw std::runtime_error("cannot resize the terminal");
+      }
     }
     if (waitpid(child, &status, WNOHANG) == child) break;
     if (elapsed() > options.timeout_seconds) {

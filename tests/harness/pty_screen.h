@@ -74,14 +74,17 @@ std::vector<std::string> RowHistory(const std::string& bytes, int row, int colum
 
 // Something the harness does to the run once its output since the previous action
 // contains `after_output` (empty: at once) and `delay_seconds` more have passed: write `keys` to
-// the terminal as if typed, then send `signal_number` to the process if it is not 0. The delay puts
-// the action well inside the pause that follows a text, rather than in the moment between the text
-// reaching the terminal and the run's next step.
+// the terminal as if typed, then send `signal_number` to the process if it is not 0, then give the
+// terminal the size `columns` x `rows` if they are not 0 (the kernel tells the run by SIGWINCH).
+// The delay puts the action well inside the pause that follows a text, rather than in the moment
+// between the text reaching the terminal and the run's next step.
 struct PtyAction {
   std::string after_output;
   std::string keys;
   int signal_number = 0;
   double delay_seconds = 0;
+  int columns = 0;
+  int rows = 0;
 };
 
 struct PtyOptions {

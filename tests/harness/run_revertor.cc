@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -36,6 +37,15 @@ void Drain(int out_fd, int err_fd, RunResult& result) {
       }
     }
   }
+}
+
+// How long a task has waited, ready to run, for a processor: the second figure of its
+// schedstat, in nanoseconds; 0 where the kernel keeps no such count.
+double SecondsWaitingIn(const std::string& schedstat) {
+  std::ifstream in(schedstat);
+  unsigned long long on_processor = 0, waiting = 0;
+  if (!(in >> on_processor >> waiting)) return 0;
+  return static_cast<double>(waiting) / 1e9;
 }
 
 }  // namespace
@@ -68,6 +78,8 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
 
   auto argv_pointers = PointersTo(argv);
   auto env_pointers = PointersTo(env);
+  const std::string own_schedstat = "/proc/thread-self/schedstat";
+  double own_waiting_before = SecondsWaitingIn(own_schedstat);
   auto start = std::chrono::steady_clock::now();
   pid_t child;
   int spawned = posix_spawnp(&child, argv_pointers[0], &actions, nullptr, argv_pointers.data(),
@@ -79,9 +91,14 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
 
   RunResult result;
   Drain(out_pipe[0], err_pipe[0], result);
+  // The ended child is read before it is reaped, while its counts are still there.
+  siginfo_t ended{};
+  waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT);
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.waiting_seconds = SecondsWaitingIn("/proc/" + std::to_string(child) + "/schedstat") +
+                           SecondsWaitingIn(own_schedstat) - own_waiting_before;
   int status = 0;
   waitpid(child, &status, 0);
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal_number = WTERMSIG(status);
   return result;

@@ -12,6 +12,10 @@ struct RunResult {
   std::string output;     // standard output
   std::string errors;     // standard error
   double seconds = 0;     // wall time
+  // Of that time, how long the run (or the test reading its output) was ready to go
+  // on but waited for a processor, as on a busy machine: what the run took on its
+  // own is at least `seconds - waiting_seconds`.
+  double waiting_seconds = 0;
 };
 
 struct RunOptions {
