@@ -15,6 +15,13 @@ std::vector<std::uint8_t> Record(std::vector<std::uint8_t> bytes, std::size_t si
   return bytes;
 }
 
+// A record of one long, little-endian.
+std::vector<std::uint8_t> LongRecord(std::int32_t value) {
+  auto bits = static_cast<std::uint32_t>(value);
+  return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+          static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+}
+
 struct TextCase {
   const char* name;
   std::vector<std::uint8_t> record;
@@ -40,27 +47,28 @@ const TextCase kTextCases[] = {
 class TextFieldOf : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextFieldOf, ShowsLengthByteAndCharacters) {
-  EXPECT_EQ(TextField(GetParam().record, 0, GetParam().limit, GetParam().why), GetParam().shown);
+  EXPECT_EQ(ValueText(TextAt(GetParam().record, 0, GetParam().limit, GetParam().why)),
+            GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TextFieldOf, testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldText, TimesAndDatesWithTheirReading) {
-  EXPECT_EQ(TimeOfDayValue(0), "0 (00:00:00)");
-  EXPECT_EQ(TimeOfDayValue(30600), "30600 (08:30:00)");
-  EXPECT_EQ(TimeOfDayValue(86399), "86399 (23:59:59)");
-  EXPECT_EQ(TimeOfDayValue(90000), "90000 (25:00:00)");
-  EXPECT_EQ(TimeOfDayValue(-1), "-1 (no time)");
-  EXPECT_EQ(DayNumberValue(0), "0 (01/01/1600)");
-  EXPECT_EQ(DayNumberValue(144096), "144096 (07/10/1994)");
-  EXPECT_EQ(DayNumberValue(-1), "-1 (no date)");
+  EXPECT_EQ(ValueText(TimeOfDayAt(LongRecord(0), 0)), "0 (00:00:00)");
+  EXPECT_EQ(ValueText(TimeOfDayAt(LongRecord(30600), 0)), "30600 (08:30:00)");
+  EXPECT_EQ(ValueText(TimeOfDayAt(LongRecord(86399), 0)), "86399 (23:59:59)");
+  EXPECT_EQ(ValueText(TimeOfDayAt(LongRecord(90000), 0)), "90000 (25:00:00)");
+  EXPECT_EQ(ValueText(TimeOfDayAt(LongRecord(-1), 0)), "-1 (no time)");
+  EXPECT_EQ(ValueText(DayNumberAt(LongRecord(0), 0)), "0 (01/01/1600)");
+  EXPECT_EQ(ValueText(DayNumberAt(LongRecord(144096), 0)), "144096 (07/10/1994)");
+  EXPECT_EQ(ValueText(DayNumberAt(LongRecord(-1), 0)), "-1 (no date)");
 }
 
 TEST(FieldText, ListsAndOffsets) {
   std::vector<std::uint8_t> record = {1, 2, 0xFF, 0xFF, 0x10, 0x27};
-  EXPECT_EQ(ByteList(record, 0, 3), "1 2 255");
-  EXPECT_EQ(WordList(record, 2, 2), "65535 10000");
+  EXPECT_EQ(ValueText(ByteRunAt(record, 0, 3)), "1 2 255");
+  EXPECT_EQ(ValueText(WordRunAt(record, 2, 2)), "65535 10000");
   EXPECT_EQ(HexOffset(0), "0x0000");
   EXPECT_EQ(HexOffset(9710), "0x25EE");
 }

@@ -80,7 +80,7 @@ bool ReportedIgnored(const TableCase& table, std::size_t offset, std::uint8_t va
   Bytes file(InfoOf(table.kind).size, 0);
   file[offset] = value;
   LossList losses;
-  AddFileLosses(table.kind, file, losses);
+  InfoOf(table.kind).losses(file, losses);
   for (const Loss& loss : losses.losses)
     if (loss.record == 1 && (loss.what == "never read" || loss.what.starts_with("dropped")))
       return true;

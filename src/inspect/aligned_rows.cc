@@ -51,36 +51,3 @@ std::string AlignedRows(const std::vector<Column>& columns, const std::vector<Ro
   for (const Row& row : rows) text += line_of(row.cells, row.note);
   return text;
 }
-
-std::string TableRows(const std::vector<Column>& columns, const std::vector<TableEntry>& entries,
-                      const std::vector<EmptyForm>& empty_forms) {
-  std::vector<Column> all = {{"#", true}, {"OFFSET", true}};
-  all.insert(all.end(), columns.begin(), columns.end());
-
-  auto empty_form_of = [&](const TableEntry& entry) -> const EmptyForm* {
-    for (const EmptyForm& form : empty_forms)
-      if (entry.cells == form.cells) return &form;
-    return nullptr;
-  };
-
-  std::vector<Row> rows;
-  for (std::size_t i = 0; i < entries.size();) {
-    const EmptyForm* form = empty_form_of(entries[i]);
-    if (form == nullptr) {
-      Row row{{std::to_string(entries[i].number), std::to_string(entries[i].offset)}, ""};
-      row.cells.insert(row.cells.end(), entries[i].cells.begin(), entries[i].cells.end());
-      rows.push_back(row);
-      ++i;
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < entries.size() && empty_form_of(entries[end]) == form) ++end;
-    std::size_t count = end - i;
-    std::string numbers = std::to_string(entries[i].number);
-    if (count > 1) numbers += " .. " + std::to_string(entries[end - 1].number);
-    rows.push_back({{numbers, std::to_string(entries[i].offset)},
-                    std::to_string(count) + (count > 1 ? " entries, " : " entry, ") + form->what});
-    i = end;
-  }
-  return AlignedRows(all, rows);
-}

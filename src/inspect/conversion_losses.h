@@ -5,17 +5,9 @@
 // lists with), so that the report and the conversion cannot drift apart.
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string>
 
-#include "inspect/file_diff.h"
-#include "inspect/file_kind.h"
-#include "inspect/losses.h"
-
-// The losses of the input file of `kind` whose bytes, as the run reads them (its
-// kind's size, zeros where the file ends early), are `bytes`, added to `losses`.
-void AddFileLosses(FileKind kind, std::span<const std::uint8_t> bytes, LossList& losses);
+#include "inspect/report_result.h"
 
 // The losses of the board in `directory`, whose four input files are found as the
 // run finds them, letters matched without regard to case. kSame when nothing is
@@ -25,4 +17,4 @@ void AddFileLosses(FileKind kind, std::span<const std::uint8_t> bytes, LossList&
 // skips it. Where the run itself would stop, the report says so first, and the
 // status is kTrouble with the report when it would write nothing at all, kDiffers
 // when it would write Varnolek.Ctl but not Config.Bbs.
-Comparison FindLosses(const std::string& directory, bool as_json);
+ReportResult FindLosses(const std::string& directory, bool as_json);

@@ -66,6 +66,19 @@ std::size_t NotZero(const std::vector<std::uint8_t>& bytes) {
       std::count_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b; }));
 }
 
+// A time of day in seconds after midnight with its reading: "30600 (08:30:00)";
+// -1 is "-1 (no time)".
+std::string TimeOfDayValue(std::int32_t seconds) {
+  if (seconds == kNone) return "-1 (no time)";
+  return std::to_string(seconds) + " (" + TimeReading(seconds) + ")";
+}
+
+// A day number with its date: "144096 (07/10/1994)"; -1 is "-1 (no date)".
+std::string DayNumberValue(std::int32_t day_number) {
+  if (day_number == kNone) return "-1 (no date)";
+  return std::to_string(day_number) + " (" + DateReading(day_number) + ")";
+}
+
 }  // namespace
 
 FieldValue NumberValue(std::int64_t number) { return {ValueForm::kNumber, {number}}; }
@@ -214,29 +227,6 @@ std::string ValueJson(const FieldValue& value) {
                          {"hex", JsonHex(value.bytes)}});
   }
   return kJsonNull;
-}
-
-std::string TextField(std::span<const std::uint8_t> record, std::size_t offset, std::size_t limit,
-                      TextLimit why) {
-  return ValueText(TextAt(record, offset, limit, why));
-}
-
-std::string ByteList(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count) {
-  return ValueText(ByteRunAt(record, offset, count));
-}
-
-std::string WordList(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count) {
-  return ValueText(WordRunAt(record, offset, count));
-}
-
-std::string TimeOfDayValue(std::int32_t seconds) {
-  if (seconds == kNone) return "-1 (no time)";
-  return std::to_string(seconds) + " (" + TimeReading(seconds) + ")";
-}
-
-std::string DayNumberValue(std::int32_t day_number) {
-  if (day_number == kNone) return "-1 (no date)";
-  return std::to_string(day_number) + " (" + DateReading(day_number) + ")";
 }
 
 std::string HexOffset(std::size_t offset) {

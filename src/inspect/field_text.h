@@ -67,20 +67,5 @@ std::string ValueText(const FieldValue& value);
 // "not_zero", "hex"}.
 std::string ValueJson(const FieldValue& value);
 
-// The text at `offset` of `record`, as ValueText shows it.
-std::string TextField(std::span<const std::uint8_t> record, std::size_t offset, std::size_t limit,
-                      TextLimit why);
-
-// `count` bytes, or words, from `offset`, in decimal, separated by blanks.
-std::string ByteList(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count);
-std::string WordList(std::span<const std::uint8_t> record, std::size_t offset, std::size_t count);
-
-// A time of day in seconds after midnight with its reading: "30600 (08:30:00)";
-// -1 is "-1 (no time)".
-std::string TimeOfDayValue(std::int32_t seconds);
-
-// A day number with its date: "144096 (07/10/1994)"; -1 is "-1 (no date)".
-std::string DayNumberValue(std::int32_t day_number);
-
 // An offset in the form the layouts give it: "0x053D".
 std::string HexOffset(std::size_t offset);

@@ -203,7 +203,7 @@ std::string ReportJson(const std::string& a_path, const FileRead& a, const std::
 
 }  // namespace
 
-Comparison CompareFiles(const std::string& a_path, const std::string& b_path, bool as_json) {
+ReportResult CompareFiles(const std::string& a_path, const std::string& b_path, bool as_json) {
   FileRead a = ReadFile(a_path);
   if (a.status != kInspected) return {kTrouble, "", a.error};
   FileRead b = ReadFile(b_path);
@@ -214,8 +214,8 @@ Comparison CompareFiles(const std::string& a_path, const std::string& b_path, bo
                 ") but " + b_path + " is " + std::string(b.kind->name) + " (" +
                 std::string(b.kind->what) + "): files of different kinds are not compared"};
 
-  std::vector<Section> a_sections = SectionsOf(a);
-  std::vector<Section> b_sections = SectionsOf(b);
+  std::vector<Section> a_sections = a.kind->sections(a.bytes);
+  std::vector<Section> b_sections = b.kind->sections(b.bytes);
   std::vector<Difference> differences;
   for (std::size_t s = 0; s < a_sections.size(); ++s) {
     const Section& sa = a_sections[s];

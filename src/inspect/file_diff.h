@@ -6,15 +6,6 @@
 
 #include <string>
 
-// Exit statuses of a comparison and of the losses, as diff gives them.
-inline constexpr int kSame = 0;
-inline constexpr int kDiffers = 1;
-inline constexpr int kTrouble = 2;
+#include "inspect/report_result.h"
 
-struct Comparison {
-  int status = kSame;
-  std::string output;  // the report, ending in a line end, or one JSON document
-  std::string error;   // when status is kTrouble: which file and why, one line
-};
-
-Comparison CompareFiles(const std::string& a, const std::string& b, bool as_json);
+ReportResult CompareFiles(const std::string& a, const std::string& b, bool as_json);

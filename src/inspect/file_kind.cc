@@ -7,26 +7,60 @@
 #include "convert/board_files.h"
 #include "convert/input_records.h"
 #include "convert/legacy_layout.h"
+#include "inspect/general_losses.h"
+#include "inspect/general_sections.h"
+#include "inspect/table_losses.h"
+#include "inspect/table_sections.h"
 
 namespace {
 
 // A kind of file, named as the board's files name it.
 constexpr FileKindInfo KindOf(FileKind kind, BoardFile file, std::size_t size,
-                              std::string_view what) {
-  return {kind, file, BoardFileOf(file).shown,
-          size, what, BoardFileOf(file).use != BoardFileUse::kWritten};
+                              std::string_view what, std::string_view lead,
+                              std::vector<Section> (*sections)(std::span<const std::uint8_t>),
+                              void (*losses)(std::span<const std::uint8_t>, LossList&)) {
+  return {kind, file,     BoardFileOf(file).shown,
+          size, what,     BoardFileOf(file).use != BoardFileUse::kWritten,
+          lead, sections, losses};
 }
+
+// The one section of an input file. Each section is moved in: a list of them in
+// braces would copy every entry.
+template <Section (*kSection)(std::span<const std::uint8_t>)>
+std::vector<Section> OneSection(std::span<const std::uint8_t> bytes) {
+  std::vector<Section> sections;
+  sections.push_back(kSection(bytes));
+  return sections;
+}
+
+std::vector<Section> LegacyRecordSections(std::span<const std::uint8_t> config) {
+  std::vector<Section> sections;
+  sections.push_back(GeneralBlockSection(config));
+  sections.push_back(EventTableSection(config));
+  sections.push_back(MessageAreaTableSection(config));
+  return sections;
+}
+
+// Config.Bbs is what the run writes, not what it reads.
+void NothingLost(std::span<const std::uint8_t>, LossList&) {}
+
+constexpr char kReadFromEachRecord[] = "The fields the conversion reads from each record.";
 
 constexpr FileKindInfo kFileKinds[] = {
     KindOf(FileKind::kGeneralSettings, BoardFile::kGeneralSettings, kGeneralRecordSize,
-           "general settings"),
+           "general settings",
+           "Read by the conversion, each into the Config.Bbs field TO; no other byte is read.",
+           OneSection<GeneralRecordSection>, GeneralSettingsLosses),
     KindOf(FileKind::kMessageAreas, BoardFile::kMessageAreas,
-           MessageAreaRecord::Count* MessageAreaRecord::Size, "message areas"),
-    KindOf(FileKind::kEvents, BoardFile::kEvents, EventRecord::Count* EventRecord::Size, "events"),
+           MessageAreaRecord::Count* MessageAreaRecord::Size, "message areas", kReadFromEachRecord,
+           OneSection<MessageAreaRecordsSection>, MessageAreaLosses),
+    KindOf(FileKind::kEvents, BoardFile::kEvents, EventRecord::Count* EventRecord::Size, "events",
+           kReadFromEachRecord, OneSection<EventRecordsSection>, EventLosses),
     KindOf(FileKind::kFileAreas, BoardFile::kFileAreas, FileAreaRecord::Count* FileAreaRecord::Size,
-           "file areas"),
+           "file areas", "The fields the file area list reads from each record.",
+           OneSection<FileAreaRecordsSection>, FileAreaLosses),
     KindOf(FileKind::kLegacyConfig, BoardFile::kLegacy, kLegacyRecordSize,
-           "legacy configuration record"),
+           "legacy configuration record", "", LegacyRecordSections, NothingLost),
 };
 
 // A file whose name is none of the five is told by its size alone.

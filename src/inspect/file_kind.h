@@ -10,10 +10,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/board_files.h"
+#include "inspect/record_fields.h"
+
+struct LossList;
 
 enum class FileKind { kGeneralSettings, kMessageAreas, kEvents, kFileAreas, kLegacyConfig };
 
@@ -24,6 +29,14 @@ struct FileKindInfo {
   std::size_t size;       // of the whole file: every record, no more
   std::string_view what;
   bool read_by_the_run;  // an input file, read record by record
+  // Above an input file's listing, in place of its sections' titles: which of its
+  // fields are shown.
+  std::string_view lead;
+  // The file's fields, from its bytes as the run reads them.
+  std::vector<Section> (*sections)(std::span<const std::uint8_t> bytes);
+  // What the conversion loses of an input file, added to `losses`; nothing for
+  // Config.Bbs.
+  void (*losses)(std::span<const std::uint8_t> bytes, LossList& losses);
 };
 
 // The kind of a file called `file_name` (no directory) of `size` bytes, or nullptr

@@ -1,13 +1,6 @@
 #include "inspect/inspect_file.h"
 
-#include <span>
-
-#include "convert/legacy_layout.h"
-#include "inspect/event_view.h"
-#include "inspect/file_area_view.h"
-#include "inspect/general_view.h"
 #include "inspect/json_text.h"
-#include "inspect/message_area_view.h"
 #include "inspect/name_text.h"
 #include "platform/read_only_files.h"
 
@@ -35,42 +28,6 @@ std::string NoteOnSize(std::uintmax_t size, const FileKindInfo& kind) {
          (kind.size - size == 1 ? "it" : "them") + " as zeros";
 }
 
-std::string Range(std::size_t from, std::size_t size) {
-  return "offsets " + std::to_string(from) + " .. " + std::to_string(from + size - 1);
-}
-
-std::string TableTitle(const Section& section, std::size_t count, std::size_t size) {
-  return "\n" + section.title + ", " + Range(section.offset, section.size) + ": " +
-         std::to_string(count) + " entries of " + std::to_string(size) + " bytes\n";
-}
-
-std::string ListingOf(const FileRead& file) {
-  std::span<const std::uint8_t> bytes = file.bytes;
-  switch (file.kind->kind) {
-    case FileKind::kLegacyConfig:
-      return "\nGeneral block, " + Range(kGeneralBlockOffset, kGeneralBlockSize) + "\n" +
-             GeneralBlockView(bytes) +
-             TableTitle(EventTableSection(bytes), kEventEntryCount, kEventEntrySize) +
-             EventTableView(bytes) +
-             TableTitle(MessageAreaTableSection(bytes), kMessageAreaEntryCount,
-                        kMessageAreaEntrySize) +
-             MessageAreaTableView(bytes);
-    case FileKind::kGeneralSettings:
-      return "\nRead by the conversion, each into the Config.Bbs field TO; no other byte is "
-             "read.\n" +
-             GeneralRecordView(bytes);
-    case FileKind::kMessageAreas:
-      return "\nThe fields the conversion reads from each record.\n" +
-             MessageAreaRecordsView(bytes);
-    case FileKind::kEvents:
-      return "\nThe fields the conversion reads from each record.\n" + EventRecordsView(bytes);
-    case FileKind::kFileAreas:
-      return "\nThe fields the file area list reads from each record.\n" +
-             FileAreaRecordsView(bytes);
-  }
-  return "";
-}
-
 // The file already opened at `path`: its kind, then its bytes as the run reads them.
 FileRead ReadOpenedFile(const std::string& path, ReadOnlyFile& opened) {
   if (opened.kind == EntryKind::kDirectory) return Failed(kNoInput, path, "is a directory");
@@ -94,6 +51,12 @@ FileRead ReadOpenedFile(const std::string& path, ReadOnlyFile& opened) {
   return file;
 }
 
+// "PATH: legacy configuration record (Config.Bbs), 9711 bytes"
+std::string HeadingOf(const std::string& path, const FileRead& file) {
+  return ShownName(path) + ": " + std::string(file.kind->what) + " (" +
+         std::string(file.kind->name) + "), " + std::to_string(file.size) + " bytes";
+}
+
 }  // namespace
 
 // The kind is told from the file that was opened, not from its name before: a
@@ -104,37 +67,6 @@ FileRead ReadFile(const std::string& path) {
   FileRead file = ReadOpenedFile(path, opened);
   CloseReadOnly(opened);
   return file;
-}
-
-std::vector<Section> SectionsOf(const FileRead& file) {
-  std::span<const std::uint8_t> bytes = file.bytes;
-  // Each section is moved in: a list of them in braces would copy every entry.
-  std::vector<Section> sections;
-  switch (file.kind->kind) {
-    case FileKind::kLegacyConfig:
-      sections.push_back(GeneralBlockSection(bytes));
-      sections.push_back(EventTableSection(bytes));
-      sections.push_back(MessageAreaTableSection(bytes));
-      break;
-    case FileKind::kGeneralSettings:
-      sections.push_back(GeneralRecordSection(bytes));
-      break;
-    case FileKind::kMessageAreas:
-      sections.push_back(MessageAreaRecordsSection(bytes));
-      break;
-    case FileKind::kEvents:
-      sections.push_back(EventRecordsSection(bytes));
-      break;
-    case FileKind::kFileAreas:
-      sections.push_back(FileAreaRecordsSection(bytes));
-      break;
-  }
-  return sections;
-}
-
-std::string HeadingOf(const std::string& path, const FileRead& file) {
-  return ShownName(path) + ": " + std::string(file.kind->what) + " (" +
-         std::string(file.kind->name) + "), " + std::to_string(file.size) + " bytes";
 }
 
 std::vector<std::pair<std::string_view, std::string>> FileJsonMembers(const std::string& path,
@@ -153,7 +85,8 @@ Inspection InspectFile(const std::string& path, bool as_json) {
   if (file.status != kInspected) return {file.status, "", file.error};
   if (as_json) {
     std::vector<std::string> sections;
-    for (const Section& section : SectionsOf(file)) sections.push_back(SectionJson(section));
+    for (const Section& section : file.kind->sections(file.bytes))
+      sections.push_back(SectionJson(section));
     auto members = FileJsonMembers(path, file);
     members.push_back({"error", kJsonNull});
     members.push_back({"status", JsonNumber(kInspected)});
@@ -162,7 +95,7 @@ Inspection InspectFile(const std::string& path, bool as_json) {
   }
   std::string heading = HeadingOf(path, file) + "\n";
   if (!file.note.empty()) heading += file.note + "\n";
-  return {kInspected, heading + ListingOf(file), ""};
+  return {kInspected, heading + ListingText(file.kind->lead, file.kind->sections(file.bytes)), ""};
 }
 
 std::string FailedFileJson(const std::string& path, const Inspection& inspection) {

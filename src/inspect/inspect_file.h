@@ -30,12 +30,6 @@ struct FileRead {
 
 FileRead ReadFile(const std::string& path);
 
-// The fields of a file that has been read, section by section.
-std::vector<Section> SectionsOf(const FileRead& file);
-
-// "PATH: legacy configuration record (Config.Bbs), 9711 bytes"
-std::string HeadingOf(const std::string& path, const FileRead& file);
-
 // The file's name, kind, size and note as JSON members, for the documents that
 // describe a file.
 std::vector<std::pair<std::string_view, std::string>> FileJsonMembers(const std::string& path,

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "inspect/field_text.h"
@@ -25,6 +27,12 @@ struct Entry {
   std::vector<Field> fields;
 };
 
+// A way in which an entry counts as empty: its fields hold these values.
+struct EmptyEntry {
+  std::vector<Field> fields;
+  std::string what;  // "all fields zero"
+};
+
 struct Section {
   std::string title;   // "General block", "Message area table"
   std::size_t offset;  // in the file
@@ -32,33 +40,38 @@ struct Section {
   bool is_table = false;
   std::vector<Field> fields = {};   // of a record
   std::vector<Entry> entries = {};  // of a table
+  // Of a table: the empty forms, each run of entries that match one of them being
+  // folded into one line of the listing.
+  std::vector<EmptyEntry> empty = {};
 };
 
-// A way in which an entry counts as empty: its fields hold these values.
-struct EmptyEntry {
-  std::vector<Field> fields;
-  std::string what;  // "all fields zero"
-};
+// The text listing of a file's sections, each line ending in a line end. With a
+// lead (an input file's: which of its fields are shown), the lead stands above the
+// fields; without one, each section has a title line with its offsets. A record is
+// one aligned row per field, with the field each one goes to where it goes to one;
+// a table is one row per entry (numbers aligned on their last digit), each run of
+// entries that match one of its empty forms folded into one line.
+std::string ListingText(std::string_view lead, const std::vector<Section>& sections);
 
-// The table's entries as aligned rows, one column per field (numbers aligned on
-// their last digit), each run of entries that match one of the empty forms folded
-// into one line.
-std::string EntriesView(const std::vector<Entry>& entries, const std::vector<EmptyEntry>& empty);
-
-// The fields of `count` entries of `size` bytes from `offset` of `bytes`, each
-// taken by `fields_of(entry bytes, entry offset in the file)`.
+// A table of `count` entries of `size` bytes from `offset` of `bytes`, the fields
+// of each taken by `fields_of(entry bytes, entry offset in the file)`. An entry
+// counts as empty when all its fields are zero, or when it matches one of the
+// `other_empty` forms.
 template <typename FieldsOf>
-std::vector<Entry> EntriesOf(std::span<const std::uint8_t> bytes, std::size_t offset,
-                             std::size_t count, std::size_t size, FieldsOf fields_of) {
-  std::vector<Entry> entries;
+Section TableSection(std::string title, std::span<const std::uint8_t> bytes, std::size_t offset,
+                     std::size_t count, std::size_t size, FieldsOf fields_of,
+                     std::vector<EmptyEntry> other_empty = {}) {
+  Section table{std::move(title), offset, count * size, true};
   for (std::size_t number = 1; number <= count; ++number) {
     std::size_t at = offset + size * (number - 1);
-    entries.push_back({number, at, fields_of(bytes.subspan(at, size), at)});
+    table.entries.push_back({number, at, fields_of(bytes.subspan(at, size), at)});
   }
-  return entries;
+  std::vector<std::uint8_t> zeros(size, 0);
+  table.empty.push_back({fields_of(std::span<const std::uint8_t>(zeros), 0), "all fields zero"});
+  table.empty.insert(table.empty.end(), other_empty.begin(), other_empty.end());
+  return table;
 }
 
 // A section as JSON: {"title", "offset", "size", and "fields": [{"offset",
 // "name", "value"(, "to")}] or "entries": [{"number", "offset", "fields"}]}.
 std::string SectionJson(const Section& section);
-std::string FieldJson(const Field& field);

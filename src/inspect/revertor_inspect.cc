@@ -85,7 +85,7 @@ int UsageError(const std::string& why) {
 
 // A report that could not be made ends with 2, the reason on standard error and,
 // for --json, in a document of its own, so that a script always has one to read.
-int Report(const Comparison& result, bool as_json) {
+int Report(const ReportResult& result, bool as_json) {
   if (result.status == kTrouble && !result.error.empty()) {
     PrintError(result.error);
     if (as_json && !Print(JsonErrorDocument(result.error))) return OutputFailed();

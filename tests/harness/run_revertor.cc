@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +76,18 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  // The child starts with no signal blocked and the signals of a run at their
+  // defaults, whatever the test runner was started with (nohup ignores SIGHUP);
+  // a test that wants one ignored says so in its wrapper.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTTOU, SIGTTIN})
+    sigaddset(&signals, signal_number);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   auto argv_pointers = PointersTo(argv);
   auto env_pointers = PointersTo(env);
@@ -82,9 +95,10 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
   double own_waiting_before = SecondsWaitingIn(own_schedstat);
   auto start = std::chrono::steady_clock::now();
   pid_t child;
-  int spawned = posix_spawnp(&child, argv_pointers[0], &actions, nullptr, argv_pointers.data(),
+  int spawned = posix_spawnp(&child, argv_pointers[0], &actions, &attributes, argv_pointers.data(),
                              env_pointers.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(out_pipe[1]);
   close(err_pipe[1]);
   if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);

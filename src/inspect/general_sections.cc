@@ -1,4 +1,4 @@
-#include "inspect/general_view.h"
+#include "inspect/general_sections.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,7 +7,6 @@
 #include "convert/general_settings.h"
 #include "convert/input_records.h"
 #include "convert/legacy_layout.h"
-#include "inspect/aligned_rows.h"
 #include "inspect/field_text.h"
 #include "support/little_endian.h"
 
@@ -79,15 +78,6 @@ Section GeneralBlockSection(std::span<const std::uint8_t> config) {
   return section;
 }
 
-std::string GeneralBlockView(std::span<const std::uint8_t> config) {
-  std::vector<Row> rows;
-  for (const Field& field : GeneralBlockSection(config).fields)
-    rows.push_back({{std::to_string(field.offset), HexOffset(field.offset), field.name,
-                     ValueText(field.value)},
-                    ""});
-  return AlignedRows({{"OFFSET", true}, {"HEX"}, {"FIELD"}, {"VALUE"}}, rows);
-}
-
 Section GeneralRecordSection(std::span<const std::uint8_t> general) {
   Section section{"General record", 0, kGeneralRecordSize};
   for (const GeneralRule& r : GeneralRules())
@@ -95,13 +85,4 @@ Section GeneralRecordSection(std::span<const std::uint8_t> general) {
   std::stable_sort(section.fields.begin(), section.fields.end(),
                    [](const Field& a, const Field& b) { return a.offset < b.offset; });
   return section;
-}
-
-std::string GeneralRecordView(std::span<const std::uint8_t> general) {
-  std::vector<Row> rows;
-  for (const Field& field : GeneralRecordSection(general).fields)
-    rows.push_back({{std::to_string(field.offset), HexOffset(field.offset), field.name,
-                     field.goes_to, ValueText(field.value)},
-                    ""});
-  return AlignedRows({{"OFFSET", true}, {"HEX"}, {"FIELD"}, {"TO"}, {"VALUE"}}, rows);
 }

@@ -1,4 +1,4 @@
-// Listings of the two general-settings layouts, made from the rule table of the
+// The two general-settings layouts as sections, made from the rule table of the
 // general settings conversion: the general block of Config.Bbs field by field, and
 // the fields of TarvaCFG.Dat that the conversion reads, each with the legacy field
 // it goes to.
@@ -6,18 +6,13 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "inspect/record_fields.h"
 
 // The general block (offsets 0 .. 1340) of a whole Config.Bbs record, every field
 // in offset order, with the two stretches that no field covers.
-std::string GeneralBlockView(std::span<const std::uint8_t> config);
+Section GeneralBlockSection(std::span<const std::uint8_t> config);
 
 // The fields the conversion reads from TarvaCFG.Dat's general record, in the
 // order of their offsets in it.
-std::string GeneralRecordView(std::span<const std::uint8_t> general);
-
-// The same fields as values, for the JSON listing and the comparison of two files.
-Section GeneralBlockSection(std::span<const std::uint8_t> config);
 Section GeneralRecordSection(std::span<const std::uint8_t> general);
