@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,9 +49,10 @@ void Own(const fs::path& path, uid_t owner) {
 }
 
 // Turns the host's protection of hard links off for the life of the object and
-// puts the old setting back, whatever happens in between. The tests that do run side
-// by side, so each holds a lock meanwhile: otherwise one could take another's 0 for
-// the setting to put back.
+// puts the old setting back, whatever happens in between: a watcher process puts it
+// back as soon as the test's end of a pipe closes, which it does also when the test
+// is killed. The tests that do this run side by side, so each holds a lock until the
+// setting is back: otherwise one could take another's 0 for the setting to put back.
 class HardLinksUnprotected {
  public:
   HardLinksUnprotected() {
@@ -57,11 +60,31 @@ class HardLinksUnprotected {
         open("/tmp/revertor-tests-protected-hardlinks.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) return;
     std::ifstream in(kProtectedHardLinks);
-    if (!std::getline(in, old_)) return;
+    std::string old;
+    if (!std::getline(in, old) || old.empty()) return;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    watcher_ = fork();
+    if (watcher_ == 0) {
+      // Holds the lock (an inherited handle on it) until the setting is back.
+      close(ends[1]);
+      char byte;
+      while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      Write(old);
+      _exit(0);
+    }
+    close(ends[0]);
+    if (watcher_ < 0) {
+      close(ends[1]);
+      return;
+    }
+    release_ = ends[1];
     done_ = Write("0");
   }
   ~HardLinksUnprotected() {
-    if (done_) Write(old_);
+    if (release_ >= 0) close(release_);
+    if (watcher_ > 0) waitpid(watcher_, nullptr, 0);
     if (lock_ >= 0) close(lock_);
   }
   HardLinksUnprotected(const HardLinksUnprotected&) = delete;
@@ -71,14 +94,16 @@ class HardLinksUnprotected {
 
  private:
   static bool Write(const std::string& value) {
-    std::ofstream out(kProtectedHardLinks);
-    out << value << '\n';
-    out.flush();
-    return static_cast<bool>(out);
+    int handle = open(kProtectedHardLinks, O_WRONLY | O_CLOEXEC);
+    if (handle < 0) return false;
+    std::string line = value + "\n";
+    bool written = write(handle, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    return close(handle) == 0 && written;
   }
 
   int lock_ = -1;
-  std::string old_;
+  int release_ = -1;
+  pid_t watcher_ = -1;
   bool done_ = false;
 };
 
