@@ -20,7 +20,6 @@
 #include "convert/file_area_list.h"
 #include "convert/input_records.h"
 #include "convert/message_areas.h"
-#include "inspect/conversion_losses.h"
 #include "inspect/file_kind.h"
 #include "inspect/losses.h"
 
@@ -33,7 +32,7 @@ using Product = std::function<Bytes(std::span<const std::uint8_t> record)>;
 
 struct TableCase {
   const char* name;
-  FileKind kind;
+  BoardFile file;
   std::size_t record_size;
   std::span<const RecordField> fields;
   Product product;
@@ -67,20 +66,20 @@ Bytes FileAreaProduct(std::span<const std::uint8_t> record) {
 }
 
 const TableCase kTables[] = {
-    {"Events", FileKind::kEvents, EventRecord::Size, EventRecord::kFields, EventProduct},
-    {"MessageAreas", FileKind::kMessageAreas, MessageAreaRecord::Size, MessageAreaRecord::kFields,
+    {"Events", BoardFile::kEvents, EventRecord::Size, EventRecord::kFields, EventProduct},
+    {"MessageAreas", BoardFile::kMessageAreas, MessageAreaRecord::Size, MessageAreaRecord::kFields,
      MessageAreaProduct},
-    {"FileAreas", FileKind::kFileAreas, FileAreaRecord::Size, FileAreaRecord::kFields,
+    {"FileAreas", BoardFile::kFileAreas, FileAreaRecord::Size, FileAreaRecord::kFields,
      FileAreaProduct},
 };
 
 // Whether the report, given a file whose only byte other than 0 is `value` at
 // `offset` of its first record, calls that byte never read or dropped.
 bool ReportedIgnored(const TableCase& table, std::size_t offset, std::uint8_t value) {
-  Bytes file(InfoOf(table.kind).size, 0);
+  Bytes file(InfoOf(table.file).size, 0);
   file[offset] = value;
   LossList losses;
-  InfoOf(table.kind).losses(file, losses);
+  InfoOf(table.file).losses(file, losses);
   for (const Loss& loss : losses.losses)
     if (loss.record == 1 && (loss.what == "never read" || loss.what.starts_with("dropped")))
       return true;

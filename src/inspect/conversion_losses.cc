@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/board_files.h"
+#include "inspect/count_text.h"
 #include "inspect/field_text.h"
 #include "inspect/file_kind.h"
 #include "inspect/inspect_file.h"
@@ -17,10 +18,6 @@
 #include "platform/read_only_files.h"
 
 namespace {
-
-std::string Bytes(std::uintmax_t count) {
-  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
-}
 
 // Without FileCFG.Dat the run writes no Varnolek.Ctl: one that is there stays as
 // it was, listing areas the board may no longer have.

@@ -201,7 +201,7 @@ std::string ValueJson(const FieldValue& value) {
       json += JsonHex(value.bytes);
       if (value.length > value.limit) {
         json += value.why == TextLimit::kRead ? ",\"read\":" : ",\"capacity\":";
-        json += JsonNumber(static_cast<std::int64_t>(value.limit));
+        json += JsonCount(value.limit);
       }
       json += '}';
       return json;
@@ -222,8 +222,8 @@ std::string ValueJson(const FieldValue& value) {
       return JsonObject({{"GroupWord", JsonNumber(value.numbers[0])},
                          {"GroupBytes", ListJson(value.numbers, 1)}});
     case ValueForm::kStretch:
-      return JsonObject({{"size", JsonNumber(static_cast<std::int64_t>(value.bytes.size()))},
-                         {"not_zero", JsonNumber(static_cast<std::int64_t>(NotZero(value.bytes)))},
+      return JsonObject({{"size", JsonCount(value.bytes.size())},
+                         {"not_zero", JsonCount(NotZero(value.bytes))},
                          {"hex", JsonHex(value.bytes)}});
   }
   return kJsonNull;

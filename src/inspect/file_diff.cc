@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inspect/aligned_rows.h"
+#include "inspect/count_text.h"
 #include "inspect/field_text.h"
 #include "inspect/fit_width.h"
 #include "inspect/inspect_file.h"
@@ -31,10 +32,6 @@ struct Difference {
 };
 
 using Runs = std::vector<std::pair<std::size_t, std::size_t>>;  // [from, to)
-
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to) {
   std::string hex;
@@ -184,18 +181,17 @@ std::string ReportJson(const std::string& a_path, const FileRead& a, const std::
                        std::size_t bytes) {
   std::vector<std::string> listed;
   for (const Difference& d : differences)
-    listed.push_back(JsonObject(
-        {{"what", JsonString(d.what)},
-         {"offset", JsonNumber(static_cast<std::int64_t>(d.offset))},
-         {"entry", d.entry == 0 ? kJsonNull : JsonNumber(static_cast<std::int64_t>(d.entry))},
-         {"name", d.name.empty() ? kJsonNull : JsonString(d.name)},
-         {"a", d.a_json},
-         {"b", d.b_json}}));
+    listed.push_back(JsonObject({{"what", JsonString(d.what)},
+                                 {"offset", JsonCount(d.offset)},
+                                 {"entry", d.entry == 0 ? kJsonNull : JsonCount(d.entry)},
+                                 {"name", d.name.empty() ? kJsonNull : JsonString(d.name)},
+                                 {"a", d.a_json},
+                                 {"b", d.b_json}}));
   return JsonObject({{"format", JsonString(kJsonFormat)},
                      {"a", JsonObject(FileJsonMembers(a_path, a))},
                      {"b", JsonObject(FileJsonMembers(b_path, b))},
                      {"same", differences.empty() ? "true" : "false"},
-                     {"bytes_differing", JsonNumber(static_cast<std::int64_t>(bytes))},
+                     {"bytes_differing", JsonCount(bytes)},
                      {"differences", JsonArray(listed)},
                      {"error", kJsonNull}}) +
          "\n";
@@ -238,9 +234,8 @@ ReportResult CompareFiles(const std::string& a_path, const std::string& b_path, 
   if (a.size != b.size) {
     auto size_text = [](std::uintmax_t size) { return std::to_string(size) + " bytes"; };
     differences.push_back({"size", static_cast<std::size_t>(std::min(a.size, b.size)), 0, "", 0,
-                           size_text(a.size), size_text(b.size),
-                           JsonNumber(static_cast<std::int64_t>(a.size)),
-                           JsonNumber(static_cast<std::int64_t>(b.size))});
+                           size_text(a.size), size_text(b.size), JsonCount(a.size),
+                           JsonCount(b.size)});
   }
   std::stable_sort(differences.begin(), differences.end(),
                    [](const Difference& x, const Difference& y) { return x.offset < y.offset; });

@@ -7,6 +7,7 @@
 #include "convert/board_files.h"
 #include "convert/input_records.h"
 #include "convert/legacy_layout.h"
+#include "inspect/count_text.h"
 #include "inspect/general_losses.h"
 #include "inspect/general_sections.h"
 #include "inspect/table_losses.h"
@@ -15,13 +16,18 @@
 namespace {
 
 // A kind of file, named as the board's files name it.
-constexpr FileKindInfo KindOf(FileKind kind, BoardFile file, std::size_t size,
-                              std::string_view what, std::string_view lead,
+constexpr FileKindInfo KindOf(BoardFile file, std::size_t size, std::string_view what,
+                              std::string_view lead,
                               std::vector<Section> (*sections)(std::span<const std::uint8_t>),
                               void (*losses)(std::span<const std::uint8_t>, LossList&)) {
-  return {kind, file,     BoardFileOf(file).shown,
-          size, what,     BoardFileOf(file).use != BoardFileUse::kWritten,
-          lead, sections, losses};
+  return {file,
+          BoardFileOf(file).shown,
+          size,
+          what,
+          BoardFileOf(file).use != BoardFileUse::kWritten,
+          lead,
+          sections,
+          losses};
 }
 
 // The one section of an input file. Each section is moved in: a list of them in
@@ -47,20 +53,19 @@ void NothingLost(std::span<const std::uint8_t>, LossList&) {}
 constexpr char kReadFromEachRecord[] = "The fields the conversion reads from each record.";
 
 constexpr FileKindInfo kFileKinds[] = {
-    KindOf(FileKind::kGeneralSettings, BoardFile::kGeneralSettings, kGeneralRecordSize,
-           "general settings",
+    KindOf(BoardFile::kGeneralSettings, kGeneralRecordSize, "general settings",
            "Read by the conversion, each into the Config.Bbs field TO; no other byte is read.",
            OneSection<GeneralRecordSection>, GeneralSettingsLosses),
-    KindOf(FileKind::kMessageAreas, BoardFile::kMessageAreas,
-           MessageAreaRecord::Count* MessageAreaRecord::Size, "message areas", kReadFromEachRecord,
-           OneSection<MessageAreaRecordsSection>, MessageAreaLosses),
-    KindOf(FileKind::kEvents, BoardFile::kEvents, EventRecord::Count* EventRecord::Size, "events",
-           kReadFromEachRecord, OneSection<EventRecordsSection>, EventLosses),
-    KindOf(FileKind::kFileAreas, BoardFile::kFileAreas, FileAreaRecord::Count* FileAreaRecord::Size,
-           "file areas", "The fields the file area list reads from each record.",
+    KindOf(BoardFile::kMessageAreas, MessageAreaRecord::Count* MessageAreaRecord::Size,
+           "message areas", kReadFromEachRecord, OneSection<MessageAreaRecordsSection>,
+           MessageAreaLosses),
+    KindOf(BoardFile::kEvents, EventRecord::Count* EventRecord::Size, "events", kReadFromEachRecord,
+           OneSection<EventRecordsSection>, EventLosses),
+    KindOf(BoardFile::kFileAreas, FileAreaRecord::Count* FileAreaRecord::Size, "file areas",
+           "The fields the file area list reads from each record.",
            OneSection<FileAreaRecordsSection>, FileAreaLosses),
-    KindOf(FileKind::kLegacyConfig, BoardFile::kLegacy, kLegacyRecordSize,
-           "legacy configuration record", "", LegacyRecordSections, NothingLost),
+    KindOf(BoardFile::kLegacy, kLegacyRecordSize, "legacy configuration record", "",
+           LegacyRecordSections, NothingLost),
 };
 
 // A file whose name is none of the five is told by its size alone.
@@ -76,10 +81,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
     return std::tolower(x) == std::tolower(y);
   });
-}
-
-std::string Bytes(std::uintmax_t size) {
-  return std::to_string(size) + (size == 1 ? " byte" : " bytes");
 }
 
 }  // namespace
@@ -105,11 +106,5 @@ const FileKindInfo* KindOfFile(std::string_view file_name, std::uintmax_t size,
 const FileKindInfo& InfoOf(BoardFile file) {
   for (const FileKindInfo& info : kFileKinds)
     if (info.file == file) return info;
-  return kFileKinds[0];
-}
-
-const FileKindInfo& InfoOf(FileKind kind) {
-  for (const FileKindInfo& info : kFileKinds)
-    if (info.kind == kind) return info;
   return kFileKinds[0];
 }

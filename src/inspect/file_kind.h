@@ -20,10 +20,7 @@
 
 struct LossList;
 
-enum class FileKind { kGeneralSettings, kMessageAreas, kEvents, kFileAreas, kLegacyConfig };
-
 struct FileKindInfo {
-  FileKind kind;
   BoardFile file;
   std::string_view name;  // as the board and the conversion spell it
   std::size_t size;       // of the whole file: every record, no more
@@ -43,7 +40,5 @@ struct FileKindInfo {
 // with `error` saying why it has none.
 const FileKindInfo* KindOfFile(std::string_view file_name, std::uintmax_t size, std::string& error);
 
-// The description of `kind`, and of the kind of the board's file `file` (one of the
-// input files or Config.Bbs).
-const FileKindInfo& InfoOf(FileKind kind);
+// The kind of the board's file `file` (one of the input files or Config.Bbs).
 const FileKindInfo& InfoOf(BoardFile file);

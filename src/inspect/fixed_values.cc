@@ -9,6 +9,16 @@
 #include "inspect/aligned_rows.h"
 #include "inspect/json_text.h"
 
+namespace {
+
+struct FixedValue {
+  std::size_t offset;  // in Config.Bbs
+  std::string field;   // "ConnectText986"; "" for a stretch that no rule writes
+  FieldValue value;
+};
+
+// Every fixed value of the general block, in offset order, found from the rule
+// table of the general settings conversion and the block it stores.
 std::vector<FixedValue> FixedValues() {
   // The rules that read nothing give the same bytes for every board, so a board of
   // zeros shows them.
@@ -37,6 +47,8 @@ std::vector<FixedValue> FixedValues() {
   return fixed;
 }
 
+}  // namespace
+
 std::string FixedValuesText() {
   std::vector<Row> rows;
   for (const FixedValue& f : FixedValues())
@@ -50,7 +62,7 @@ std::string FixedValuesText() {
 std::string FixedValuesJson() {
   std::vector<std::string> elements;
   for (const FixedValue& f : FixedValues())
-    elements.push_back(JsonObject({{"offset", JsonNumber(static_cast<std::int64_t>(f.offset))},
+    elements.push_back(JsonObject({{"offset", JsonCount(f.offset)},
                                    {"field", f.field.empty() ? kJsonNull : JsonString(f.field)},
                                    {"value", ValueJson(f.value)}}));
   return JsonArray(elements);

@@ -10,16 +10,6 @@
 
 #include "inspect/field_text.h"
 
-struct FixedValue {
-  std::size_t offset;  // in Config.Bbs
-  std::string field;   // "ConnectText986"; "" for a stretch that no rule writes
-  FieldValue value;
-};
-
-// Every fixed value of the general block, in offset order, found from the rule
-// table of the general settings conversion and the block it stores.
-std::vector<FixedValue> FixedValues();
-
 // The section of the text report: a heading line and one aligned row for each.
 std::string FixedValuesText();
 

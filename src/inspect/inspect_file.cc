@@ -1,5 +1,6 @@
 #include "inspect/inspect_file.h"
 
+#include "inspect/count_text.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
 #include "platform/read_only_files.h"
@@ -11,10 +12,6 @@ FileRead Failed(int status, const std::string& path, const std::string& why) {
   file.status = status;
   file.error = path + ": " + why;
   return file;
-}
-
-std::string Bytes(std::uintmax_t count) {
-  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
 // By how much a file told by its name differs from its kind's size.
@@ -75,7 +72,7 @@ std::vector<std::pair<std::string_view, std::string>> FileJsonMembers(const std:
   AddJsonName(members, "file", "file_hex", path);
   members.insert(members.end(), {{"kind", JsonString(file.kind->name)},
                                  {"what", JsonString(file.kind->what)},
-                                 {"size", JsonNumber(static_cast<std::int64_t>(file.size))},
+                                 {"size", JsonCount(file.size)},
                                  {"note", file.note.empty() ? kJsonNull : JsonString(file.note)}});
   return members;
 }

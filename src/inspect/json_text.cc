@@ -90,6 +90,8 @@ std::string JsonHex(std::span<const std::uint8_t> bytes) {
 
 std::string JsonNumber(std::int64_t value) { return std::to_string(value); }
 
+std::string JsonCount(std::uintmax_t value) { return std::to_string(value); }
+
 // Objects and arrays are put together in one string of the size they need, since a
 // listing nests them deep.
 std::string JsonObject(const std::vector<std::pair<std::string_view, std::string>>& members) {

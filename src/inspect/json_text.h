@@ -20,6 +20,8 @@ std::string JsonCodePage437(std::span<const std::uint8_t> bytes);
 std::string JsonHex(std::span<const std::uint8_t> bytes);
 
 std::string JsonNumber(std::int64_t value);
+// An offset, a size or a count.
+std::string JsonCount(std::uintmax_t value);
 
 // An object of the members in the order given; `member.second` is JSON already.
 std::string JsonObject(const std::vector<std::pair<std::string_view, std::string>>& members);

@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "inspect/aligned_rows.h"
+#include "inspect/count_text.h"
 #include "inspect/fit_width.h"
 #include "inspect/fixed_values.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
 
 namespace {
-
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string Number(std::size_t n) { return JsonNumber(static_cast<std::int64_t>(n)); }
 
 std::string SkippedLine(const std::string& name) {
   return name + " is not there: its part is skipped, as the run skips it";
@@ -31,6 +26,10 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 }  // namespace
+
+bool AllZero(std::span<const std::uint8_t> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
 
 void ReadStretches::Add(std::size_t from, std::size_t size) { read.push_back({from, from + size}); }
 
@@ -73,7 +72,7 @@ void LossList::NeverRead(std::span<const std::uint8_t> record, std::size_t at, s
                          const ReadStretches& stretches) {
   for (auto [from, to] : stretches.Unread(record.size())) {
     auto bytes = record.subspan(from, to - from);
-    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) continue;
+    if (AllZero(bytes)) continue;
     Add({"never-read", number, at + from,
          "bytes " + std::to_string(from) + " .. " + std::to_string(to - 1), "never read",
          StretchAt(record, from, to), "", std::nullopt, static_cast<std::int64_t>(to - from)});
@@ -139,8 +138,8 @@ std::string LossList::Json(const std::string& directory, const std::vector<std::
     members.insert(members.end(),
                    {{"kind", JsonString(loss.kind)},
                     {"code", JsonString(loss.code)},
-                    {"record", loss.record == 0 ? kJsonNull : Number(loss.record)},
-                    {"offset", loss.offset ? Number(*loss.offset) : kJsonNull},
+                    {"record", loss.record == 0 ? kJsonNull : JsonCount(loss.record)},
+                    {"offset", loss.offset ? JsonCount(*loss.offset) : kJsonNull},
                     {"field", JsonString(loss.field)},
                     {"what", JsonString(loss.what)},
                     {"number", loss.number ? JsonNumber(*loss.number) : kJsonNull},

@@ -31,6 +31,9 @@ struct Loss {
   std::string kind = {};  // and the file's kind, as the board spells it
 };
 
+// Whether every byte is 0: a stretch of zeros loses nothing.
+bool AllZero(std::span<const std::uint8_t> bytes);
+
 // The stretches of a record that the conversion reads, each [from, from + size).
 struct ReadStretches {
   std::vector<std::pair<std::size_t, std::size_t>> read;

@@ -14,8 +14,6 @@ std::vector<std::string> CellsOf(const std::vector<Field>& fields) {
   return cells;
 }
 
-std::string Number(std::size_t n) { return JsonNumber(static_cast<std::int64_t>(n)); }
-
 std::string Range(std::size_t from, std::size_t size) {
   return "offsets " + std::to_string(from) + " .. " + std::to_string(from + size - 1);
 }
@@ -103,7 +101,7 @@ std::string ListingText(std::string_view lead, const std::vector<Section>& secti
 // every entry, and this is most of its time.
 std::string FieldJson(const Field& field) {
   std::string json = "{\"offset\":";
-  json += Number(field.offset);
+  json += JsonCount(field.offset);
   json += ",\"name\":";
   json += field.name.empty() ? kJsonNull : JsonString(field.name);
   json += ",\"value\":";
@@ -117,15 +115,15 @@ std::string FieldJson(const Field& field) {
 std::string SectionJson(const Section& section) {
   std::vector<std::pair<std::string_view, std::string>> members = {
       {"title", JsonString(section.title)},
-      {"offset", Number(section.offset)},
-      {"size", Number(section.size)}};
+      {"offset", JsonCount(section.offset)},
+      {"size", JsonCount(section.size)}};
   if (section.is_table) {
     // The entries go into one string as they are made: a table is most of a file.
     std::string entries = "[";
     for (const Entry& entry : section.entries) {
       if (entries.size() > 1) entries += ',';
-      entries += "{\"number\":" + Number(entry.number) + ",\"offset\":" + Number(entry.offset) +
-                 ",\"fields\":[";
+      entries += "{\"number\":" + JsonCount(entry.number) +
+                 ",\"offset\":" + JsonCount(entry.offset) + ",\"fields\":[";
       for (std::size_t i = 0; i < entry.fields.size(); ++i) {
         if (i > 0) entries += ',';
         entries += FieldJson(entry.fields[i]);

@@ -52,7 +52,7 @@ void DroppedFields(std::span<const RecordField> fields, std::span<const std::uin
   for (const RecordField& field : fields) {
     if (field.kind == TableFieldKind::kUnread || IsRead(field)) continue;
     auto bytes = record.subspan(field.offset, field.size);
-    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) continue;
+    if (AllZero(bytes)) continue;
     losses.Add({"group-dropped", number, at + field.offset, std::string(field.name),
                 "dropped: Config.Bbs has no place for it",
                 FieldValueAt(field.kind, record, field.offset, field.size, TextCapacity(field),
@@ -132,7 +132,7 @@ void EventLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
                   TextAt(entry, kept_start.offset, TextCapacity(kept_start), TextLimit::kCapacity),
                   std::nullopt, change->reads_as});
     // A record of zeros is an empty entry, not an event dated 1 January 1600.
-    bool empty = std::all_of(record.begin(), record.end(), [](std::uint8_t b) { return b == 0; });
+    bool empty = AllZero(record);
     if (auto change = empty
                           ? std::nullopt
                           : DateChange(GetLong(record, date.offset),
