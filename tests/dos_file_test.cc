@@ -135,6 +135,36 @@ TEST_F(DosFileIn, CreatedFileReplacesTheOldOneWhenClosed) {
   EXPECT_EQ(UnexpectedChanges(before, StateOf(dir_.path()), {"Config.BBs"}), "");
 }
 
+// Files created at once keep apart what each creation needs: each new file takes
+// its own product's name, in its own directory, only at its own close, and an input
+// opened meanwhile is written where it is.
+TEST_F(DosFileIn, FilesCreatedAtOnceEachTakeTheirOwnName) {
+  fs::create_directory(dir_ / "Board");
+  dir_.Write("Board/Config.BBs", "old record");
+  DosFile record, list, input;
+  ASSERT_EQ(DosCreate(record, "Board/Config.BBs"), 0);
+  ASSERT_EQ(DosCreate(list, "Varnolek.Ctl"), 0);
+  ASSERT_EQ(DosOpen(input, "TarvaCFG.Dat"), 0);
+  ASSERT_EQ(DosWrite(list, BytesOf("new ")), 0);
+  ASSERT_EQ(DosWrite(record, BytesOf("new ")), 0);
+  ASSERT_EQ(DosWrite(input, BytesOf("GEN")), 0);
+  ASSERT_EQ(DosWrite(list, BytesOf("list")), 0);
+  ASSERT_EQ(DosWrite(record, BytesOf("record")), 0);
+  ASSERT_EQ(DosClose(list), 0);
+  EXPECT_EQ(StateOf(dir_ / "Board").size(), 1u);
+  std::vector<std::uint8_t> old_record = dir_.Read("Board/Config.BBs");
+  EXPECT_EQ(std::string(old_record.begin(), old_record.end()), "old record");
+  ASSERT_EQ(DosClose(input), 0);
+  ASSERT_EQ(DosClose(record), 0);
+  for (auto [name, content] :
+       {std::pair{"Board/Config.BBs", "new record"}, std::pair{"Varnolek.Ctl", "new list"},
+        std::pair{"TarvaCFG.Dat", "GENeral"}}) {
+    std::vector<std::uint8_t> now = dir_.Read(name);
+    EXPECT_EQ(std::string(now.begin(), now.end()), content) << name;
+  }
+  EXPECT_EQ(StateOf(dir_ / "Board").size(), 1u);
+}
+
 // A write that stores fewer bytes than asked, as on a full disk, is a disk write
 // error.
 TEST(DosFile, WriteToAFullDeviceIsADiskWriteError) {

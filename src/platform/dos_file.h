@@ -31,19 +31,17 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/dos_errors.h"
 
+// What a host keeps beyond this of a file it creates is its own (on POSIX hosts,
+// platform/posix/created_file.h), found by the DosFile's place: a DosFile stays where
+// it is from its open or creation to its close.
 struct DosFile {
   std::intptr_t handle = -1;   // the host's: a file descriptor, or a Windows HANDLE
-  int directory = -1;          // a created file's directory, where the host holds one
-  std::string target_path;     // the finished file's name (in `directory` if held)
+  std::string target_path;     // the finished file's name (in its directory, if held)
   std::string temporary_path;  // its temporary name while it has one
-  bool unnamed = false;        // written into a file that has no name yet
-  bool in_place = false;       // an old file rewritten at the close from `held`
-  std::vector<std::uint8_t> held;
-  std::size_t text_held = 0;  // characters waiting in text_buffer
+  std::size_t text_held = 0;   // characters waiting in text_buffer
   std::array<char, 4096> text_buffer{};
 };
 

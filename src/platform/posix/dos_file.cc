@@ -16,6 +16,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/posix/attribute_copy.h"
+#include "platform/posix/created_file.h"
 #include "platform/posix/in_place_write.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/unlisted_names.h"
@@ -96,14 +97,15 @@ constexpr int kNameAttempts = 100;
 // Creates a new file under a temporary name beside the product; -1 with errno set
 // when that is not possible.
 int CreateNamedTemporary(DosFile& file, mode_t mode) {
+  const CreatedFile& created = *CreatedFileOf(file);
   std::string name;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (!TemporaryNameFor(file.target_path, name)) return -1;
     TerminationSignalsHeld held;
-    int handle = openat(file.directory, name.c_str(),
+    int handle = openat(created.directory, name.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (handle >= 0) {
-      RecordTemporary(file.directory, name);
+      RecordTemporary(created.directory, name);
       file.temporary_path = name;
       return handle;
     }
@@ -120,34 +122,36 @@ bool CanNameUnnamedFiles() { return RunningUser() == 0 || access("/proc/self/fd"
 // makes them, so that a run killed outright leaves nothing behind, otherwise one
 // with a temporary name. -1 with errno set when neither can be made.
 int CreateReplacement(DosFile& file, mode_t mode, bool exists) {
+  CreatedFile& created = *CreatedFileOf(file);
   if (CanNameUnnamedFiles()) {
-    int handle = openat(file.directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    int handle = openat(created.directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (handle >= 0) {
-      file.unnamed = true;
+      created.unnamed = true;
       return handle;
     }
   }
   // File systems without files that have no name include those that match names
   // without regard to case: the product is replaced under the spelling it has.
-  if (exists) file.target_path = StoredSpelling(file.directory, file.target_path);
+  if (exists) file.target_path = StoredSpelling(created.directory, file.target_path);
   return CreateNamedTemporary(file, mode);
 }
 
 // Gives the complete, synced unnamed file a temporary name beside the product, just
 // before it is renamed over the product. The caller holds the termination signals.
 DosError NameUnnamed(DosFile& file) {
+  CreatedFile& created = *CreatedFileOf(file);
   char by_handle[32];
   std::snprintf(by_handle, sizeof by_handle, "/proc/self/fd/%d", static_cast<int>(file.handle));
   std::string name;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (!TemporaryNameFor(file.target_path, name)) return DosErrorOf(errno, DosOperation::kClose);
-    int linked = linkat(file.handle, "", file.directory, name.c_str(), AT_EMPTY_PATH);
+    int linked = linkat(file.handle, "", created.directory, name.c_str(), AT_EMPTY_PATH);
     if (linked != 0 && errno != EEXIST)
-      linked = linkat(AT_FDCWD, by_handle, file.directory, name.c_str(), AT_SYMLINK_FOLLOW);
+      linked = linkat(AT_FDCWD, by_handle, created.directory, name.c_str(), AT_SYMLINK_FOLLOW);
     if (linked == 0) {
-      RecordTemporary(file.directory, name);
+      RecordTemporary(created.directory, name);
       file.temporary_path = name;
-      file.unnamed = false;
+      created.unnamed = false;
       return kDosOk;
     }
     if (errno != EEXIST) return DosErrorOf(errno, DosOperation::kClose);
@@ -188,7 +192,7 @@ DosError TakeOverAccess(int handle, int old_entry, const struct stat& old, bool&
 void RemoveTemporary(DosFile& file) {
   if (file.temporary_path.empty()) return;
   TerminationSignalsHeld held;
-  unlinkat(file.directory, file.temporary_path.c_str(), 0);
+  unlinkat(CreatedFileOf(file)->directory, file.temporary_path.c_str(), 0);
   ForgetTemporary();
   file.temporary_path.clear();
 }
@@ -233,10 +237,11 @@ int OpenWalked(WalkedPath& walked, int flags, DosError& error) {
 }
 
 DosError CreateWalked(DosFile& file, WalkedPath& walked) {
+  CreatedFile& created = *CreatedFileOf(file);
   const struct stat& old = walked.info;
   if (walked.exists) {
     if (IsRefusedKind(old) || IsReadOnly(old)) return kDosAccessDenied;
-    if (faccessat(file.directory, file.target_path.c_str(), W_OK, AT_EACCESS) != 0)
+    if (faccessat(created.directory, file.target_path.c_str(), W_OK, AT_EACCESS) != 0)
       return DosErrorOf(errno, DosOperation::kOpen);
   }
   // A new file cannot be renamed over a product that is the root of a mount, nor
@@ -261,7 +266,7 @@ DosError CreateWalked(DosFile& file, WalkedPath& walked) {
       if (carried && !error) return kDosOk;
       close(file.handle);
       file.handle = -1;
-      file.unnamed = false;
+      created.unnamed = false;
       RemoveTemporary(file);
       if (error) return error;
     } else if (!MayWriteInPlace(errno, walked.exists)) {
@@ -272,7 +277,7 @@ DosError CreateWalked(DosFile& file, WalkedPath& walked) {
   file.handle = OpenWalked(walked, O_WRONLY | (walked.exists ? 0 : O_CREAT | O_EXCL), error);
   if (file.handle < 0) return error;
   struct stat info;
-  file.in_place = fstat(file.handle, &info) == 0 && S_ISREG(info.st_mode);
+  created.in_place = fstat(file.handle, &info) == 0 && S_ISREG(info.st_mode);
   return kDosOk;
 }
 
@@ -288,11 +293,11 @@ void SyncDirectory(int directory) {
 
 // The caller holds the termination signals.
 DosError RenameOverProduct(DosFile& file) {
+  int directory = CreatedFileOf(file)->directory;
   DosError error = kDosOk;
-  if (renameat(file.directory, file.temporary_path.c_str(), file.directory,
-               file.target_path.c_str()) != 0) {
+  if (renameat(directory, file.temporary_path.c_str(), directory, file.target_path.c_str()) != 0) {
     error = DosErrorOf(errno, DosOperation::kClose);
-    unlinkat(file.directory, file.temporary_path.c_str(), 0);
+    unlinkat(directory, file.temporary_path.c_str(), 0);
   }
   ForgetTemporary();
   file.temporary_path.clear();
@@ -301,7 +306,7 @@ DosError RenameOverProduct(DosFile& file) {
   // one, and what a crash can still do is bring the old file back whole. A directory
   // that may be written but not read, and a file system that does not sync
   // directories, fail here for reasons that say nothing about the product.
-  if (!error) SyncDirectory(file.directory);
+  if (!error) SyncDirectory(directory);
   return error;
 }
 
@@ -329,8 +334,17 @@ int OpenPlainFile(const std::string& name) {
   return -1;
 }
 
-DosError DosOpen(DosFile& file, std::string_view name) {
+// Forgets what was open under `file` before it is used again: a file, or the
+// creation of one, that was never closed.
+void ForgetEarlierFile(DosFile& file) {
+  if (CreatedFile* created = CreatedFileOf(file); created && created->directory >= 0)
+    close(created->directory);
+  ReleaseCreatedFile(file);
   file = DosFile{};
+}
+
+DosError DosOpen(DosFile& file, std::string_view name) {
+  ForgetEarlierFile(file);
   std::string host_name = HostNameOf(name);
   file.handle = OpenPlainFile(host_name);
   if (file.handle >= 0) return kDosOk;
@@ -354,24 +368,27 @@ DosError DosOpen(DosFile& file, std::string_view name) {
 }
 
 DosError DosCreate(DosFile& file, std::string_view name) {
-  file = DosFile{};
+  ForgetEarlierFile(file);
+  CreatedFile* created = ClaimCreatedFile(file);
+  if (created == nullptr) return kDosTooManyOpenFiles;
   std::string host_name = HostNameOf(name);
   DosError error = kDosOk;
   for (int attempt = 0; attempt < kWalkAttempts; ++attempt) {
     WalkedPath walked;
     error = WalkPath(host_name, walked);
-    if (error) return error;
-    file.directory = walked.directory;
+    if (error) break;
+    created->directory = walked.directory;
     file.target_path = walked.entry;
     error = walked.changed ? kDosAccessDenied : CreateWalked(file, walked);
     if (error) {
       CloseWalked(walked);
-      file.directory = -1;
+      created->directory = -1;
     } else if (walked.handle >= 0) {
       close(walked.handle);
     }
-    if (!walked.changed) return error;
+    if (!walked.changed) break;
   }
+  if (error) ReleaseCreatedFile(file);
   return error;
 }
 
@@ -388,9 +405,9 @@ DosError DosRead(DosFile& file, std::span<std::uint8_t> into) {
 }
 
 DosError DosWrite(DosFile& file, std::span<const std::uint8_t> bytes) {
-  if (file.in_place) {
+  if (CreatedFile* created = CreatedFileOf(file); created && created->in_place) {
     try {
-      file.held.insert(file.held.end(), bytes.begin(), bytes.end());
+      created->held.insert(created->held.end(), bytes.begin(), bytes.end());
     } catch (const std::bad_alloc&) {
       return kDosOutOfMemory;
     }
@@ -408,13 +425,17 @@ DosError DosWrite(DosFile& file, std::span<const std::uint8_t> bytes) {
 }
 
 DosError DosClose(DosFile& file) {
+  // A file that was opened, not created, is closed as a creation with nothing to do.
+  CreatedFile opened;
+  CreatedFile* record = CreatedFileOf(file);
+  CreatedFile& created = record ? *record : opened;
   DosError error = file.text_held > 0 ? DosFlushText(file) : kDosOk;
-  bool replacing = file.unnamed || !file.temporary_path.empty();
-  if (!error && file.in_place) {
+  bool replacing = created.unnamed || !file.temporary_path.empty();
+  if (!error && created.in_place) {
     // Between the rewrite's writes the file is neither the old product nor the new
     // one, so a termination signal waits until they are done.
     TerminationSignalsHeld held;
-    error = RewriteInPlace(file.handle, file.held);
+    error = RewriteInPlace(file.handle, created.held);
   }
   if (!error && replacing && fsync(file.handle) != 0)
     error = DosErrorOf(errno, DosOperation::kWrite);
@@ -423,10 +444,10 @@ DosError DosClose(DosFile& file) {
     // temporary name must match the disk: termination signals wait, once for both.
     std::optional<TerminationSignalsHeld> held;
     if (replacing) held.emplace();
-    if (!error && file.unnamed) error = NameUnnamed(file);
+    if (!error && created.unnamed) error = NameUnnamed(file);
     if (close(file.handle) != 0 && !error) error = DosErrorOf(errno, DosOperation::kClose);
     file.handle = -1;
-    file.held = {};
+    created.held = {};
     if (replacing) {
       if (error)
         RemoveTemporary(file);
@@ -434,8 +455,9 @@ DosError DosClose(DosFile& file) {
         error = RenameOverProduct(file);
     }
   }
-  if (file.directory >= 0) close(file.directory);
-  file.directory = -1;
+  if (created.directory >= 0) close(created.directory);
+  created.directory = -1;
+  ReleaseCreatedFile(file);
   return error;
 }
 
