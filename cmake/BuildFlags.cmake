@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler and linker flags as INTERFACE targets: each target links the set it is
 # built with, so nothing is set directory-wide and a target can opt out.
 

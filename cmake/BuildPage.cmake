@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Brings a build of the web preset (the page) in BUILD_DIR up to date: configures it
 # the first time, then builds it. Emscripten's optimiser finds Debian's Node.js
 # modules through NODE_PATH.

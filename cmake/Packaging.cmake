@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What is installed, and the packages CPack makes of it: a Debian package on Linux
 # (`cpack -G DEB`) and a ZIP for the Windows build (`cpack -G ZIP`). Settings common
 # to both come first; each package's own install rules and settings have a block of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack after it has made a ZIP (CPACK_POST_BUILD_SCRIPTS): writes the ZIP
 # again so that the same files always give the same bytes. CPack adds the entries
 # in the order the file system lists its staging folder, which differs from one

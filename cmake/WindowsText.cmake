@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes a text file for the Windows ZIP with the line ends Windows programs expect
 # (carriage return and line feed): -DTEXT=... to -DOUTPUT=....
 file(READ ${TEXT} text)

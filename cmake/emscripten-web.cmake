@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the programs as WebAssembly for the page in web/, with Debian's emscripten.
 # Emscripten's JavaScript optimiser needs Debian's Node.js modules (acorn); a Node.js
 # that is not Debian's does not look for them there, so every compile and link is

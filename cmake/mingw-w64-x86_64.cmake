@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds the programs for 64-bit Windows with Debian's MinGW-w64 toolchain
 # (g++-mingw-w64-x86-64). The C and C++ runtimes are linked into each .exe, so the
 # programs need no DLL beside them.

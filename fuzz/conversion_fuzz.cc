@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four converters and the writer of Config.Bbs, as the run calls them, on four
 // input files of arbitrary contents and lengths in a scratch directory: whatever
 // the files hold, Config.Bbs is exactly 9711 bytes and is the run's LegacyConfig

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file area list on arbitrary contents of FileCFG.Dat, of any length, read by
 // the converter's own reader and held as the list holds them, 200 records in
 // buffers of their own: each record is delivered as the input's bytes followed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: a property that fails is a finding, reported on
 // standard error with what was expected and what was found, and ended by abort(),
 // which libFuzzer records as a crash together with the input that caused it.

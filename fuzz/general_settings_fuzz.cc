@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general settings conversion on arbitrary contents of TarvaCFG.Dat, of any
 // length: the general block is stored and nothing else of LegacyConfig is touched;
 // every text field keeps to its capacity with zeros after its characters; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpus of each fuzz target into DIRECTORY/<target>/, made from the
 // test suite's board fixtures: the every-field board's files whole, cut short and run
 // long, and the pictures of the time and date text with their times and days.

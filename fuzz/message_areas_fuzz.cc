@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message area conversion on arbitrary contents of MsgCFG.Dat, of any length,
 // read record by record by the converter's own reader, which must deliver each
 // record as the input's bytes followed by zeros: the 200 entries are stored and

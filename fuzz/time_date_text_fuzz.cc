@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TimeToText, DateToText and DateTextOf on arbitrary pictures (any length byte, any
 // characters), times, day numbers and date parts. The input is
 //

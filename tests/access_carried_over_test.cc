@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A product that a run replaces keeps who may use it: its access control list, its
 // extended attributes, its group (and owner), as getfacl, getfattr and stat show
 // them, are the same after the run as before. Where the run cannot give the new file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Aligned rows: columns as wide as their cells.
 
 #include "inspect/aligned_rows.h"

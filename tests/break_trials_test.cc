@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl-C typed on the terminal at moments spread over a whole run, from the start of
 // the process and its first output to after it has ended, and the moment each
 // product begins to be written.

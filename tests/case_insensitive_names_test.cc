@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A board on a file system that matches names without regard to case (FAT, mounted
 // through FUSE by fusefat): an old product spelt CONFIG.BBS is found under the
 // program's own spelling Config.BBs, and is replaced under the spelling it already

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A board program that saves one of the run's files while the run looks at it:
 // another file is renamed over the name between the run's lookup of the name and
 // its look at the file, which strace makes a window of two seconds by holding back

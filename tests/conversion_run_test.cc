@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion run as a process: the real binary in a scratch directory, its
 // plain transcript, its exit status and the files it leaves.
 #include <gtest/gtest.h>

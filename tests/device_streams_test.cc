@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A character device under one of the run's names, reached through a link, is read
 // or written as a plain stream of bytes, and the run finishes. (A FIFO or a socket
 // there ends the run; see the run's failures.)

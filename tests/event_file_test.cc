@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs of the real binary on event files of every shape: the event table it writes.
 
 #include <gtest/gtest.h>

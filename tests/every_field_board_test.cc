@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole run on the fixture board that sets every converted field (not the
 // bundled sample board in examples/): every byte of Config.Bbs and every line of
 // Varnolek.Ctl, checked against values worked out by hand from the board's fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample board in examples/sample-board: its generator writes the checked-in
 // input files, the built revertor writes the checked-in products for them, and the
 // inspector lists each of the six files as its checked-in listing says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/failure_rule.h"
 
 #include <gtest/gtest.h>

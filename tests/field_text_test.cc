@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inspector's text of one field's value.
 
 #include "inspect/field_text.h"

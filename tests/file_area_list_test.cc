@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Varnolek.Ctl from FileCFG.Dat, through the real binary: the columns, which areas
 // are listed, and the records the list reads. What a failed write of the list leaves
 // behind is tested with the other file faults (run_failures_test.cc).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/file_presence.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs of the real binary on general settings files shorter and longer than the
 // record: the general block it writes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hard links in a board directory that the board's own account (uid 65534) owns
 // and may write, met by a run as root. Where the host does not protect hard links
 // (fs.protected_hardlinks at 0, the kernel's own default), the account can link any

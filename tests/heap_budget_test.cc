@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's own heap at its peak, on the sample board: the two work buffers and the
 // 200 file area records held at once while Varnolek.Ctl is written, 2084 + 9711 +
 // 200 x 234 = 58,595 bytes, and not a byte more, both in a directory that

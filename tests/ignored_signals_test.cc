@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A signal that was ignored when the run started stays ignored: nohup's hangup, the
 // interrupt and quit that a non-interactive shell ignores for a job it starts in
 // the background, a termination or a hangup that the parent ignores. The run then

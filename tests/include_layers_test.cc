@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layers of the source tree point one way: a file includes headers of its own
 // layer or of a layer it stands on, never above, and no two units (a header and
 // its source) depend on each other, directly or round a longer loop. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the inspector is linked from: the conversion's rules and the host's names,
 // but no routine that creates a file, writes to the console, installs the signal
 // rules or ends the process, and no step of the run. The symbols are read from the

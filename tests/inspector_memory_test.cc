@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inspector's JSON listing is written file by file: its heap at its peak is
 // that of one file's listing, whether it is given four files or a thousand. A
 // counter preloaded into the binary (tests/fault/heap_peak.cc) sums the live blocks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // revertor-inspect as a process, given file and directory names that hold bytes a
 // terminal acts on: escape sequences that set the window title and the clipboard,
 // a bell, a carriage return and a line feed that forge lines, C1 controls and

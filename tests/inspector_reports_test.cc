@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // revertor-inspect's reports as a process: what the conversion of a board loses
 // (--losses), what differs between two files (--diff), the JSON documents (--json),
 // code page 437 text under a UTF-8 locale, and inputs of any length.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // revertor-inspect as a process: its options, the one-line errors for files it
 // cannot list, several files in one call, and that it only ever reads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // revertor-inspect as a process, given a FIFO, a socket or a terminal where it
 // expects a file: each is refused with the command's status for a file it cannot
 // read, and none holds it up, not even a FIFO that another process swaps in for

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and runs the installed program, as a user
 # who installs revertor would.
 set(prefix "${BUILD_DIR}/install-check")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tools/install-deps reads its table for every command: each gives a list of Debian
 # package names, and the sample asks for no more than CMake, Ninja and g++.
 foreach(command sample test windows wine fuzz package)

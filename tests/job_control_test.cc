@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Job control through a real interactive shell on a pseudo-terminal: Ctrl-Z stops the
 // run with the terminal given back; fg takes the keyboard back and draws the screen
 // again over what the shell printed; bg lets the run finish by itself, leaving the

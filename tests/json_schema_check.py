@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks revertor-inspect's JSON documents against the schemas it ships.
 
 Usage: json_schema_check.py SCHEMA_DIRECTORY SCHEMA FILE...

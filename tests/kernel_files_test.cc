@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Links that the board's own account (uid 65534) plants in its board directory to
 // files it owns itself but that are no data: the /proc files of a process of its
 // own, and its own terminal. A run as root follows a link of another user only to

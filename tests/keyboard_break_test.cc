@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl-C typed on the terminal during the run, and the termination signals: the
 // break is acted on after the next console write (or as the console is closed),
 // shows "^C" once, directly after the last text, and ends the run with 255; every

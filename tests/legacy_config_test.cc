@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Config.Bbs as the writer leaves it on disk: always 9711 bytes, an old file
 // replaced whole with its mode and owner kept, links kept, and a file written in
 // place where no temporary file can be made, keeping its old bytes when that write

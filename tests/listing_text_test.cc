@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text listing of a file's sections: the two general-settings layouts, made
 // from the conversion's rule table, where the records hold more than a board
 // normally writes, and the folding of runs of empty table entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loss report's idea of which bytes of a table record the conversion ignores,
 // checked against the conversion itself on random records: a byte that changes
 // what the conversion makes is never reported as never read or dropped, and every

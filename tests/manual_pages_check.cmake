@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Renders each manual page as `man -l` shows it on an 80-column terminal, with
 # groff's warnings on, both in the C locale (an ASCII terminal, as on a machine
 # with no locale set) and in a UTF-8 one, and fails on any warning or error. In

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs of the real binary on message area files of every shape: the message area
 // table it writes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/message_areas.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names as the inspector shows them in a line of text, in a UTF-8 locale and in
 // an ASCII one.
 

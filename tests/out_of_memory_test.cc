@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every buffer request of a run refused in turn: the two work buffers, each of the
 // 200 message area records, each of the 30 event records and each of the 200 file
 // area records. A preloaded malloc refuses only the N-th request of the buffer's

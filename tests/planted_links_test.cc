@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Symbolic links in a board directory that the board's own account (uid 65534) owns
 // and may write, met by a run as root. A link that the account planted is followed
 // only to what the account owns itself: one that leads to root's files, or nowhere,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader of record files over files of every kind of length: each record
 // arrives in order as the file's bytes followed by zeros, nothing after the last
 // record asked for is read, and the file takes a read per read-ahead buffer's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Directories and mounts where a new file cannot be renamed over a product: an
 // append-only directory (chattr +a), which takes new names but never lets one go,
 // and a product that is itself a bind mount, which a rename cannot replace (EBUSY).

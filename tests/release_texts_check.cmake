@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The texts that name the release agree with it: each manual page's title line
 # carries the version and the release date (the changelog's newest entry), NEWS
 # begins with this version and that date, and the Debian copyright file holds the

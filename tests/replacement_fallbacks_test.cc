@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ways of replacing a product that a plain run on this machine never takes:
 // a file system without files that have no name (the preloaded refuse_tmpfile
 // makes O_TMPFILE fail as there), where the new file has a temporary name from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure rule, seen from outside: each input and each product made unusable in
 // turn by a real fault ends the run at that file's step with the numbered message
 // directly after the last text and the code as exit status, and leaves nothing of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run on a real terminal: the binary on a pseudo-terminal of 80 x 25, its output
 // shown by a terminal emulator, and the screen read back cell by cell.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/time_date_text.h"
 
 #include <gtest/gtest.h>

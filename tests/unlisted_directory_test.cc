@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A board directory that its account may search and write but not list (mode 0311):
 // the run cannot read the directory to match names without regard to case, so it
 // tries the program's own spelling, the all-upper and the all-lower one by name.

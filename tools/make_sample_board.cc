@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // revertor-make-sample DIRECTORY: writes the four input files of the sample board
 // (examples/sample-board) into DIRECTORY, with the fixture writer the tests use.
 //

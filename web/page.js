@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: runs the conversion and the inspector, each a WebAssembly module made
 // afresh for every run, on files placed in the module's in-memory file system, and
 // shows what they give. Everything taken from the user's files goes into the page as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six files of a board's conversion: the four input files, in the order the run
 // reads them, and the two it writes. Each has one name; Config.Bbs is given to the
 // file system with its own spelling of the letters, and shown in the status line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The event conversion's rules: an EventCFG.Dat record into an entry of the event
 // table (offsets 1341 .. 1910) of Config.Bbs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file area list's rules: Varnolek.Ctl, listed from the 200 records of
 // FileCFG.Dat (the step that writes it is in steps/file_area_step.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/general_settings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general settings conversion: TarvaCFG.Dat's general record into the general
 // block (offsets 0 .. 1340) of the run's LegacyConfig buffer.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records of the board's four input files, as far as the conversion reads them.
 // Integers are little-endian and unaligned; a text is a length byte followed by its
 // characters. Every record is read whole into a buffer zeroed just before, so the

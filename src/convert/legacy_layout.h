@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The legacy configuration record, Config.Bbs: one record of 9711 bytes (0x25EF), no
 // header and nothing after the last field. Integers are little-endian (word 16 bits,
 // long 32 bits signed) and fields follow each other with no alignment, so words and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message area conversion's rules: a MsgCFG.Dat record into an entry of the
 // message area table (offsets 1911 .. 9710) of Config.Bbs.
 #pragma once

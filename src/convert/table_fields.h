@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form of a field table: one row per field of a table record (an event, a
 // message area, a file area) or of a legacy table entry, in offset order. A
 // record's table says, for each field, how the conversion reads it and which field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/table_store.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storing a legacy table entry from a record by the record's field table: the parts
 // of it that every table shares.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion run: the screen, the work buffers, the four input files looked for
 // in their fixed order, the steps that convert them, and the end of the run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // revertor: converts a board's configuration back to the legacy layout, in the
 // current directory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/aligned_rows.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Aligned rows: the inspector's listings of fields and of table entries, one row
 // per field or entry, each column as wide as its widest cell.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs of bytes: the stretches [from, to) of a record in which every byte has some
 // property (differs between two files, is read by no field), each run as long as
 // it goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/code_page_437.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/control_file_losses.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What Varnolek.Ctl changes of a file area it lists: a space of the name is
 // written as "_", so the name can no longer be told from one that holds "_"; a
 // control byte in a name or a path breaks its line (CR, LF) or shifts its columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/conversion_losses.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the conversion cannot carry over, as `revertor-inspect --losses` reports
 // it: every value of the board's input files that Config.Bbs or Varnolek.Ctl
 // cannot hold whole, each found by the conversion's own rules and layouts (its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts in the inspector's sentences, with the word in the one form or the other:
 // "1 byte", "3 bytes", "2 fields differ".
 #pragma once

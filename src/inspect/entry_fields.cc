@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/entry_fields.h"
 
 #include <algorithm>

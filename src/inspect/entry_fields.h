@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fields of a table's entries as the inspector shows them, taken from the
 // conversion's field tables: one column per field, and a run of byte fields named
 // alike ("EventByte1" .. "EventByte3") as one column, "EventByte1..3".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/field_text.h"
 
 #include <algorithm>

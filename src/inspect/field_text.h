@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the inspector writes the value of one field: numbers in decimal, runs of
 // bytes or words separated by blanks, texts as their length byte and their
 // characters, times and dates with the reading the board gives them. A value is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/file_diff.h"
 
 #include <algorithm>

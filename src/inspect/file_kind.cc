@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/file_kind.h"
 
 #include <algorithm>

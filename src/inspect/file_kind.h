@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five kinds of file the inspector reads: the board's four input files and
 // Config.Bbs. A file's kind is told by its name, without regard to letter case as
 // on the DOS system the files come from; a file whose name is none of the five

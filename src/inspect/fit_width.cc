@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/fit_width.h"
 
 #include "inspect/code_page_437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reports and listings on a terminal: every line kept within its width, so that
 // nothing wraps. Off a terminal (a file, a pipe, less -S) the lines stay whole.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/fixed_values.h"
 
 #include <array>

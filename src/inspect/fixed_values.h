@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values of Config.Bbs that come from the conversion, not from the board: its
 // constants (the modem's connect text, for one) and the stretches that no rule
 // writes. The loss report lists them once, so that nobody looks for them in the

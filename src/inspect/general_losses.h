@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the general settings conversion loses of TarvaCFG.Dat, found from its rule
 // table: texts cut to a legacy field's capacity, length bytes above their own
 // field's capacity, a byte kept only as a flag, and bytes other than 0 where no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/general_sections.h"
 
 #include <algorithm>

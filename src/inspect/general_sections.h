@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two general-settings layouts as sections, made from the rule table of the
 // general settings conversion: the general block of Config.Bbs field by field, and
 // the fields of TarvaCFG.Dat that the conversion reads, each with the legacy field

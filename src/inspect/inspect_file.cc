@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/inspect_file.h"
 
 #include "inspect/count_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inspecting one file: telling its kind, reading it as the run reads it, and
 // listing its fields as text or as JSON. The file is only ever opened for reading.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/json_text.h"
 
 #include <cstdio>

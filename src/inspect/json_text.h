@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of the inspector's JSON documents: strings, numbers, objects and
 // arrays, each given and returned as JSON text. Every string written is valid
 // UTF-8 whatever bytes it came from, so the document parses for any input file.

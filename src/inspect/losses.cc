@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/losses.h"
 
 #include <algorithm>

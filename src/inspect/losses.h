@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list of what the conversion loses, filled file by file by the finders of
 // conversion_losses.cc and general_losses.cc, and written as text or as JSON.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/name_text.h"
 
 #include <cstdint>

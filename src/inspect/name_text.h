@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File and directory names as the inspector writes them. A name is whatever bytes
 // the command line or the directory gave, and a byte that a terminal acts on (an
 // escape sequence that sets the window title or the clipboard, a carriage return

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/record_fields.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fields of a file as the inspector sees them, taken once from its bytes and
 // then shown as the text listing, written as JSON, or compared with another file's.
 // A file is a few sections; a section is either a record of named fields (the

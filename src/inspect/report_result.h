@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a report of the inspector gives back (what the conversion of a board loses,
 // what differs between two files): its exit status, as diff gives it, and the
 // report or why there is none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // revertor-inspect: lists the fields of Config.Bbs and of the board's four input
 // files, as the conversion reads and writes them; tells what the conversion of a
 // board loses, and what differs between two files of one kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/run_stop.h"
 
 #include <filesystem>

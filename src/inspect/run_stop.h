@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the run itself would stop on a board, before it writes what it should: an
 // input it may not open for reading and writing (the run opens its inputs so), or
 // a product it may not replace. A file is read-only for the run, whoever runs it,

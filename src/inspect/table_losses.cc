@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/table_losses.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the conversion loses of the table files, record by record: MsgCFG.Dat,
 // EventCFG.Dat and FileCFG.Dat, each found by the conversion's own field tables and
 // the routines it stores and lists with.

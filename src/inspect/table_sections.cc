@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/table_sections.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables of the board's files as sections: the event table and the message
 // area table of Config.Bbs, entry by entry, and the fields the conversion reads
 // from each record of EventCFG.Dat, MsgCFG.Dat and FileCFG.Dat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/time_date_losses.h"
 
 #include <string_view>

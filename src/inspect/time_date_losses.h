@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times of day and dates that Config.Bbs keeps as text: what the text reads back
 // as, by the same pictures the conversion writes it with, and whether that is the
 // value the board holds. A time kept as "hh:mm" loses its seconds, and a time

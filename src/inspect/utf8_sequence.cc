@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inspect/utf8_sequence.h"
 
 std::size_t Utf8SequenceLength(std::string_view text) {

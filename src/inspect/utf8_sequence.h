@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Telling UTF-8 from other bytes: the board's texts are code page 437, but the
 // names of files are whatever bytes the directory holds.
 #pragma once

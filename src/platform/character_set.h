@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character sets of the host: whether what the user reads takes UTF-8, and the
 // host's own converter from code page 437, the character set of the DOS consoles
 // the board's texts were typed on.

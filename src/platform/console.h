@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console of the run: 80 columns and at least 25 rows, addressed by column
 // and row from 1 at the top-left corner.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's programs report a failed file operation by its MS-DOS error number,
 // and the run ends with that number as its run-time error code. A host reports its
 // own numbers instead (errno values, or Win32 error codes on Windows); `DosErrorOf`

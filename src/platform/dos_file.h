@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files as the board's DOS programs use them: an existing file is always opened for
 // reading and writing, a new one is created or an old one truncated, blocks are read
 // and written whole, and every operation reports an MS-DOS error number (0 for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text output of a file, the same on every host: characters gather in the
 // file's own buffer and go out through DosWrite a block at a time, so the lines of
 // a list cost one write per block and take no memory from the heap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's files come from a DOS system, where names match without regard to
 // letter case. This host's file system tells case apart, so the fixed names of the
 // run are looked up here: an entry of the exact spelling wins; otherwise the first

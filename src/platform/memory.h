@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dynamic memory for the run's buffers. A request that cannot be met gives nullptr;
 // the caller ends the run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way out of a run that does not finish: the failure rule and the keyboard
 // break end the process here, and a termination signal shares the clean-up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inspector's command line and its text on the standard streams. Inside, every
 // text and name is UTF-8. On POSIX hosts the arguments are the bytes given and the
 // text is written as bytes. On Windows the command line is read as UTF-16, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that are only read, as the inspector reads the board's files and the
 // products: opened without waiting, so that a FIFO, a terminal or a device put
 // under a file's name cannot hold the program, and told apart by the file that was

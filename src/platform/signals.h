@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals of the run: the keyboard break, the termination signals, job control.
 //
 // Ctrl-C only records a break; the run acts on it after its next console write, or

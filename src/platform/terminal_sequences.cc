@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The consoles' sequences, the same on every host that draws on a terminal.
 #include "platform/terminal_sequences.h"
 

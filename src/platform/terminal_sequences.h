@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the consoles of every host draw with: the layout's size and the ECMA-48
 // sequences of a screen, with the DOS colours' SGR parameters. Only the host
 // folders' consoles use it; the run above the host layer knows nothing of sequences.

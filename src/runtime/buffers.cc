@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/buffers.h"
 
 #include <cstring>

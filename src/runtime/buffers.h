@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one routine through which every buffer of the run is obtained, and its
 // release.
 #pragma once

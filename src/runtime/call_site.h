@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CallSite: where in the program a check was made, as a source file name and a line.
 //
 // Taken as a default argument, `CallSite::Current()` names the line that called the

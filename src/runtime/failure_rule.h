@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure rule of the run: a file operation, a console write or a memory request
 // that fails ends the run at once with a numbered run-time error,
 //

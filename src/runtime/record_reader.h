@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader of record files: a file of a fixed number of records of one size, one
 // after the other from its start, read record by record into a buffer of its own
 // for each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/write_at.h"
 
 #include "platform/console.h"

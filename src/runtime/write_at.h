@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's console: WriteAt, the only routine through which the run writes text to
 // it, and its close at the end of the run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calendar arithmetic behind the board's day numbers: a day number counts days in
 // the Gregorian calendar from 1 January 1600 (day 0, a Saturday) to 31 December
 // 3999 (day 876581); -1 means no date. A date in parts is three 16-bit integers,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/counted_text.h"
 
 #include <algorithm>

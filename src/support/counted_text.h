@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CountedText: a text as the board's record files hold it, one length byte followed
 // by the characters. Texts of the run are at most 255 characters long; a field of
 // capacity N inside a record occupies N + 1 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/file_presence.h"
 
 #include "platform/dos_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FileExists: the presence test made before each input file is read.
 #pragma once
 

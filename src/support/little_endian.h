@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field access for the board's record files. Every integer in them is little-endian
 // and may stand at any offset, so fields are read and written byte by byte through
 // these helpers rather than through casts or native structs.

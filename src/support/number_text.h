@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NumberText: the decimal text of a number.
 #pragma once
 

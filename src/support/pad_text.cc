@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/pad_text.h"
 
 CountedText PadText(std::uint8_t count, char ch) {

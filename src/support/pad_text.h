@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PadText: a run of one character, for the filler between the control file's
 // columns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filling a picture: a picture is a short text in which runs of letters stand for
 // fields ("hh:mm", "nnn dd, yyyy"). Each step replaces characters one for one, so
 // a picture never changes its length. Letters are compared after upper-case

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text forms of the board's times of day and day numbers, made from pictures such as
 // "hh:mm" or "mm/dd/yy" in which runs of letters stand for fields.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines that follow a program's name and version when it is asked for its
 // version: who holds the copyright, the licence and the absence of any warranty.
 // Both programs show the same lines.

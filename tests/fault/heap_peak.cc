@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the revertor binary by the heap budget test: every request to
 // malloc, calloc, realloc and operator new is passed on to the allocator behind,
 // and the bytes asked for by the blocks still live are summed. Counting starts at

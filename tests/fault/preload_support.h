@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the preloaded allocators of the fault tests share. They stand in front of the
 // real allocator, so nothing here may itself ask for memory.
 #pragma once

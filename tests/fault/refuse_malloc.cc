@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the revertor binary by the fault tests: `malloc` refuses every
 // request of the size named by REVERTOR_TEST_FAIL_MALLOC_SIZE, as a heap that cannot
 // meet it would, and passes all other requests on to the allocator behind it. With

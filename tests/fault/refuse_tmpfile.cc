@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the revertor binary by the fallback tests: `openat` refuses to make
 // a file without a name (O_TMPFILE) with EOPNOTSUPP, as a file system without such
 // files does (FAT, many network file systems), and passes every other call on to the

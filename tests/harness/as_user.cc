@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/as_user.h"
 
 #include <grp.h>

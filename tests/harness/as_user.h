@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of a test, or the binary, as the unprivileged user nobody (uid and
 // gid 65534, no supplementary groups), since root ignores file permissions. Only
 // root can become that user, so the tests that do skip themselves without it.

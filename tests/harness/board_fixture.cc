@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/board_fixture.h"
 
 #include <algorithm>

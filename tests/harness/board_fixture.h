@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixture writer for a board's four input files, built from a few named fields
 // rather than opaque blobs, and a record image with named fields for checking what
 // the run wrote.

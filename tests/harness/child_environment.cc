@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/child_environment.h"
 
 #include <algorithm>

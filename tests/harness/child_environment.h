@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The environment and argument vectors for a child process of a test.
 #pragma once
 

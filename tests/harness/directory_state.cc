@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/directory_state.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a directory holds, entry by entry, so a test can tell which files a run
 // wrote and that every other entry stayed exactly as it was.
 #pragma once

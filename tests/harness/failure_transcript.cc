@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/failure_transcript.h"
 
 #include <gtest/gtest.h>

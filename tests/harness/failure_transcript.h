@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a failed run shows on a plain transcript: its status texts, one line each,
 // then the run-time error message directly after the last one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes a directory the current one for the life of the object, as the run has it.
 #pragma once
 

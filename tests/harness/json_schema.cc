@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/json_schema.h"
 
 #include <algorithm>

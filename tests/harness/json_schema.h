@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the inspector's JSON documents against the schemas it ships, with a
 // schema validator from the distribution (tests/json_schema_check.py).
 #pragma once

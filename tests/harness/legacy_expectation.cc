@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/legacy_expectation.h"
 
 namespace fixture {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What Config.Bbs is expected to hold, as a NamedRecord whose entries are labelled
 // by table, entry number and field, so that a difference names the field.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/pty_screen.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real revertor binary on a pseudo-terminal and shows what a real terminal
 // would: every byte the run writes is kept and fed to a terminal emulator (libvterm),
 // whose screen the tests read back cell by cell.

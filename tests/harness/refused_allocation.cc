@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/refused_allocation.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A buffer request that the heap refuses, for real: the refusing malloc
 // (tests/fault/refuse_malloc.cc) preloaded into the binary refuses requests of one
 // size and notes each refusal in a log, so a test knows that the buffer's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/run_revertor.h"
 
 #include <fcntl.h>

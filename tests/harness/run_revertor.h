@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real revertor binary as a child process in a directory, with its output
 // captured through a pipe (so it writes the plain transcript, not the screen).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts a run shows, as the tests expect to see them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/scratch_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scratch directory for one test, removed with everything in it when the test ends.
 #pragma once
 

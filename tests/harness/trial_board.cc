@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/trial_board.h"
 
 #include <string.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board of the break and termination trials, with products left by an earlier
 // run, and what a trial finds in the directory afterwards.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the page in a real browser: Debian's chromium, headless, driven with
 // puppeteer-core. Each check compares what the page does with what the native
 // Linux programs do on the same files, in scratch directories of its own.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Brings the windows preset's build up to date before the Wine tests run its
 # programs: configures it the first time, builds it, and makes its ZIP again
 # whenever the build did any work since the last one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // revertor-inspect.exe under Wine, given folders and files whose names lie outside
 // the ANSI code page ("Café", "Ωmega"): every command finds, opens and names them
 // as the Linux build does under a UTF-8 locale, to a pipe in UTF-8; on a console

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the Wine prefix of the tests and leaves its server running, so the tests,
 # which run side by side, find both ready. Wine's own output goes to a log in the
 # prefix: the server and the services it starts outlive this step and must hold

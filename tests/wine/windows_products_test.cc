@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows build's products under Wine where Windows and Linux folders differ:
 // a second spelling of a product's name, a product that is a symbolic link (a Unix
 // link stands for a Windows one under Wine), a full disk, and an old product that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows build of the programs, run under Wine beside the Linux build: on the
 // same board, revertor.exe ends with the same status, writes the same products byte
 // for byte and the same plain transcript; on a terminal it draws the same screen;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the Windows build's programs under Wine from the tests: the programs'
 // places, Wine's environment, and what a directory holds as both hosts can agree.
 #pragma once

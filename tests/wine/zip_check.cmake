@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows ZIP holds, in one folder, the two programs, the inspector's JSON
 # Schemas and the texts for Windows users, each text with Windows line ends and no
 # tab: the README, the manual for Windows, NEWS and the licence; no DLL. The README

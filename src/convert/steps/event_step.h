@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The event step of the run: the 30 records of EventCFG.Dat into the event table of
 // the run's LegacyConfig buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/steps/file_area_step.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file area step of the run: Varnolek.Ctl, written from the 200 records of
 // FileCFG.Dat by the rules of file_area_list.h.
 #pragma once

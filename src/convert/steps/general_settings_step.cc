@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/steps/general_settings_step.h"
 
 #include "convert/general_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general settings step of the run: TarvaCFG.Dat's general record into the
 // general block of the run's LegacyConfig buffer, by the rules of general_settings.h.
 #pragma once

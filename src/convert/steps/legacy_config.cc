@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/steps/legacy_config.h"
 
 #include "convert/board_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer of the legacy configuration record, Config.Bbs (layout in
 // legacy_layout.h).
 #pragma once

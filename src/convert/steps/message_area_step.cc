@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/steps/message_area_step.h"
 
 #include <cstddef>

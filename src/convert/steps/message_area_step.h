@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message area step of the run: the 200 records of MsgCFG.Dat into the message
 // area table of the run's LegacyConfig buffer.
 #pragma once

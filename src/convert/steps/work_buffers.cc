@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/steps/work_buffers.h"
 
 std::uint8_t* GeneralRecord = nullptr;

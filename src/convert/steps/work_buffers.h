@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's two work buffers, sized by the layouts of the records they hold. They are
 // obtained and zero-filled at the start of the run, before any step runs, and are
 // the only thing the steps share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/attribute_copy.h"
 
 #include <linux/limits.h>

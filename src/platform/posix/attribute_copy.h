@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended attributes of a product that is replaced, carried over to the new
 // file: its access control list (system.posix_acl_access), a security label, the
 // user's own attributes. With the owner, group and mode, they say who may use the

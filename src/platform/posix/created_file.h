@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the host keeps of a file it is creating, beside the DosFile that the run
 // holds: the product's directory, held open from the walk of its name, and how the
 // new content reaches the product (a file with no name yet, or the old file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/entry_rules.h"
 
 #include <linux/magic.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rules for entries that a walk reaches, on top of the rule for symbolic links in
 // path_walk.h.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/in_place_write.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rewriting a product in its own file, for when no new file can be made beside it (a
 // directory that refuses new names, a file with other hard links). The old bytes are
 // the only copy, so the whole new content is known before the first of them changes:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's part in job control, which only a terminal's host has: the signal
 // handlers of a stop (Ctrl-Z) and a continue call these (async-signal-safe). As the
 // run is stopped the terminal is given back as by ConsoleRestore; as it is continued

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a name of the run leads, found one component at a time, so that a symbolic
 // link planted by another user cannot send a read or a write somewhere else.
 //

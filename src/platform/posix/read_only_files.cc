@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/read_only_files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/screen_memory.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the run has drawn on the terminal's screen, so that it can be drawn again over
 // whatever the shell printed while the run was stopped (Ctrl-Z, then fg).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names that the directory listing alone tells. In a directory that may be searched
 // but not listed (mode 0311, say), a name can be found only by trying its spellings
 // one by one, so when none of them exists the run cannot tell whether the file is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character sets of the page: the browser shows Unicode, so the page takes
 // UTF-8; code page 437 is turned into it by the table below (the code points of the
 // 256 characters: ASCII for the lower half, the DOS line drawing, accented letters

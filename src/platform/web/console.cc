@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's console: an 80 x 25 screen of cells, each a character and its colours
 // (the DOS attribute: foreground in the low four bits, background in the high four),
 // with the cursor. The page is told after each change and draws the cells from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files in the page's in-memory file system. A created file is written under a
 // temporary name beside the product and renamed over it at the close, so a run that
 // fails leaves the old file, or none, as on the other hosts; the page is told of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's files are in an in-memory file system that tells case apart, as a
 // POSIX one does; the names are matched as on the other hosts.
 #include "platform/dos_names.h"

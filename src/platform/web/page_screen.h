@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's console keeps its 80 x 25 screen here, cell by cell, and the plain
 // transcript of the run beside it; the page draws the cells in a grid of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's Stop button stands for Ctrl-C: pressing it records a break in the page
 // (the module's `breakRequested`), which the run acts on as on every host, after its
 // next console write. A page has no termination signals and no job control.

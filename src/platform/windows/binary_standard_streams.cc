@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into each program on Windows: the standard streams pass their bytes on
 // unchanged, with no carriage return put before each line feed, before main runs.
 #include <fcntl.h>

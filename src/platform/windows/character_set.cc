@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/character_set.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows console. Where it processes virtual terminal sequences
 // (ENABLE_VIRTUAL_TERMINAL_PROCESSING, Windows 10 and later) the screen is drawn with
 // the same ECMA-48 sequences as a terminal. A console that takes the mode but shows

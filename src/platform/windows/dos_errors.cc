@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On Windows the host error is the Win32 error code (GetLastError). The codes below
 // 32 are MS-DOS's own numbering and most keep their number; the device errors
 // ERROR_WRITE_PROTECT (19) to ERROR_GEN_FAILURE (31) are MS-DOS's critical errors 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files on Windows. The DOS read-only attribute is the file system's own here, so an
 // existing file that carries it is refused with 5 (access denied), as on DOS.
 //

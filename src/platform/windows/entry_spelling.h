@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which entry of its folder a name of the run refers to. A folder on Windows may
 // tell letter case apart (one marked case-sensitive, a share from another system,
 // or a Unix folder under Wine), and then hold two spellings of one name, such as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inspector's command line and standard streams on Windows. The C runtime's
 // argv is in the ANSI code page, in which a name such as "Ωmega.bbs" cannot be
 // written at all, so the command line is taken again as UTF-16. A console shows

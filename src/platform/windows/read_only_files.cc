@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that are only read, on Windows: opened by their UTF-16 names, shared with
 // every other program, and told apart by the handle's own type. A folder is opened
 // as well (FILE_FLAG_BACKUP_SEMANTICS), so that it is refused as a folder; a

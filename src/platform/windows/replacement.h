@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps after ReplaceFileW has failed to put a finished temporary file in
 // place of a product. ReplaceFileW is always given a backup name, so its documented
 // failures leave known states: 1175 (ERROR_UNABLE_TO_REMOVE_REPLACED) and 1176

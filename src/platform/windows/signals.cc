@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's control events on Windows, which stand for the signals of the run.
 //
 // Ctrl-C and Ctrl-Break only record a break, acted on as on every host after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows takes file names as UTF-16; the run keeps its names as bytes (UTF-8).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program on this console and writes the console's state before and after it
 // to a file: the keyboard's and the screen's modes, the colours, the window's size.
 // Ctrl-C typed on the console reaches the program; this one lets it pass.

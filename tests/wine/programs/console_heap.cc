@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a status screen through the run's console as the conversion does, counting
 // every block taken from the C++ heap meanwhile: the console is written while the
 // file area records fill the run's heap, so it must take none. The exit status is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Holds a file open the way another Windows program may: for reading, sharing
 // nothing, so that the file can be neither replaced nor removed meanwhile. Writes
 // "held" to standard output once it holds the file, and lets it go when standard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the Windows host layer's files that the real program cannot be steered
 // into under Wine: the temporary name of a product is named after the process, so
 // only the process itself can plant something under it, and the states that a
