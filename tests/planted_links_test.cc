@@ -11,12 +11,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "harness/account_board.h"
 #include "harness/board_fixture.h"
 #include "harness/directory_state.h"
 #include "harness/failure_transcript.h"
@@ -29,20 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kBoardAccount = 65534;
-
 const std::string kOneAreaList = "C:\\UP    7   Uploads\r\n";
 
 using fixture::Bytes;
-
-std::vector<std::uint8_t> ContentOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Own(const fs::path& path, uid_t owner) {
-  ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
-}
 
 // A link at `link` to `target`, owned by `owner` as if that user had made it.
 void Plant(const fs::path& link, const std::string& target, uid_t owner) {
@@ -61,14 +49,7 @@ class PlantedLinks : public testing::Test {
 
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "planting links of another user needs root";
-    fs::create_directory(board_);
-    fixture::WriteInputs(
-        board_, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
-    fixture::WriteFile(board_ / fixture::kLegacyConfigFile, Bytes("old legacy record\r\n"));
-    fixture::WriteFile(board_ / fixture::kControlFile, Bytes("old control file\r\n"));
-    for (const auto& entry : fs::directory_iterator(board_)) Own(entry.path(), kBoardAccount);
-    Own(board_, kBoardAccount);
-    fs::permissions(board_, fs::perms(0755));
+    WriteAccountBoard(board_);
 
     outside_.Write("secret", "root's secret\n");
     fs::permissions(outside_ / "secret", fs::perms(0600));
