@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inspect/aligned_rows.h"
+#include "inspect/byte_runs.h"
 #include "inspect/count_text.h"
 #include "inspect/field_text.h"
 #include "inspect/fit_width.h"
@@ -31,8 +32,6 @@ struct Difference {
   std::string a_json, b_json;
 };
 
-using Runs = std::vector<std::pair<std::size_t, std::size_t>>;  // [from, to)
-
 std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to) {
   std::string hex;
   for (std::size_t i = from; i < to; ++i) {
@@ -44,24 +43,13 @@ std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t from, std::s
 }
 
 // The runs of bytes that differ between a and b within [from, to).
-Runs DifferingRuns(const FileRead& a, const FileRead& b, std::size_t from, std::size_t to) {
-  Runs runs;
-  for (std::size_t i = from; i < to;) {
-    if (a.bytes[i] == b.bytes[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < to && a.bytes[end] != b.bytes[end]) ++end;
-    runs.push_back({i, end});
-    i = end;
-  }
-  return runs;
+ByteRuns DifferingRuns(const FileRead& a, const FileRead& b, std::size_t from, std::size_t to) {
+  return RunsWhere(from, to, [&](std::size_t i) { return a.bytes[i] != b.bytes[i]; });
 }
 
 // A stretch that no field covers reads "200 bytes that no field covers: 1 not 0"
 // on both sides even where its bytes differ, so its row gives the bytes that do.
-std::string StretchDifference(const FileRead& file, const Runs& runs) {
+std::string StretchDifference(const FileRead& file, const ByteRuns& runs) {
   std::string text;
   for (auto [from, to] : runs)
     text += (text.empty() ? "" : ", ") + std::string("at ") + std::to_string(from) + ": " +
@@ -85,23 +73,13 @@ void MarkShown(const std::vector<Section>& sections, std::vector<bool>& shown) {
 
 // The runs of differing bytes that no field of either file shows: after a text's
 // characters, or where the conversion does not read.
-Runs Unshown(const FileRead& a, const FileRead& b, const std::vector<Section>& a_sections,
-             const std::vector<Section>& b_sections) {
+ByteRuns Unshown(const FileRead& a, const FileRead& b, const std::vector<Section>& a_sections,
+                 const std::vector<Section>& b_sections) {
   std::vector<bool> shown(a.bytes.size(), false);
   MarkShown(a_sections, shown);
   MarkShown(b_sections, shown);
-  Runs runs;
-  for (std::size_t i = 0; i < a.bytes.size();) {
-    if (shown[i] || a.bytes[i] == b.bytes[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < a.bytes.size() && !shown[end] && a.bytes[end] != b.bytes[end]) ++end;
-    runs.push_back({i, end});
-    i = end;
-  }
-  return runs;
+  return RunsWhere(0, a.bytes.size(),
+                   [&](std::size_t i) { return !shown[i] && a.bytes[i] != b.bytes[i]; });
 }
 
 void CompareFields(const FileRead& a, const FileRead& b, const std::vector<Field>& a_fields,
@@ -121,7 +99,7 @@ void CompareFields(const FileRead& a, const FileRead& b, const std::vector<Field
                  ValueJson(fa.value),
                  ValueJson(fb.value)};
     if (fa.value.form == ValueForm::kStretch) {
-      Runs runs = DifferingRuns(a, b, fa.offset, fa.offset + fa.value.bytes.size());
+      ByteRuns runs = DifferingRuns(a, b, fa.offset, fa.offset + fa.value.bytes.size());
       d.a_text = StretchDifference(a, runs);
       d.b_text = StretchDifference(b, runs);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "inspect/aligned_rows.h"
+#include "inspect/byte_runs.h"
 #include "inspect/count_text.h"
 #include "inspect/fit_width.h"
 #include "inspect/fixed_values.h"
@@ -33,22 +34,11 @@ bool AllZero(std::span<const std::uint8_t> bytes) {
 
 void ReadStretches::Add(std::size_t from, std::size_t size) { read.push_back({from, from + size}); }
 
-std::vector<std::pair<std::size_t, std::size_t>> ReadStretches::Unread(std::size_t size) const {
+ByteRuns ReadStretches::Unread(std::size_t size) const {
   std::vector<bool> is_read(size, false);
   for (auto [from, to] : read)
     for (std::size_t i = from; i < to && i < size; ++i) is_read[i] = true;
-  std::vector<std::pair<std::size_t, std::size_t>> unread;
-  for (std::size_t i = 0; i < size;) {
-    if (is_read[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < size && !is_read[end]) ++end;
-    unread.push_back({i, end});
-    i = end;
-  }
-  return unread;
+  return RunsWhere(0, size, [&](std::size_t i) { return !is_read[i]; });
 }
 
 void LossList::Add(Loss loss) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "inspect/byte_runs.h"
 #include "inspect/field_text.h"
 #include "inspect/run_stop.h"
 
@@ -36,10 +37,10 @@ bool AllZero(std::span<const std::uint8_t> bytes);
 
 // The stretches of a record that the conversion reads, each [from, from + size).
 struct ReadStretches {
-  std::vector<std::pair<std::size_t, std::size_t>> read;
+  ByteRuns read;
   void Add(std::size_t from, std::size_t size);
   // The stretches of a record of `size` bytes that no read stretch touches.
-  std::vector<std::pair<std::size_t, std::size_t>> Unread(std::size_t size) const;
+  ByteRuns Unread(std::size_t size) const;
 };
 
 struct LossList {
