@@ -18,10 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "harness/account_board.h"
 #include "harness/as_user.h"
 #include "harness/board_fixture.h"
 #include "harness/directory_state.h"
@@ -35,19 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kBoardAccount = 65534;
 const char kProtectedHardLinks[] = "/proc/sys/fs/protected_hardlinks";
-
-using fixture::Bytes;
-
-std::vector<std::uint8_t> ContentOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Own(const fs::path& path, uid_t owner) {
-  ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
-}
 
 // Turns the host's protection of hard links off for the life of the object and
 // puts the old setting back, whatever happens in between: a watcher process puts it
@@ -117,14 +105,7 @@ class HardLinks : public testing::Test {
 
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "linking as the board's account needs root";
-    fs::create_directory(board_);
-    fixture::WriteInputs(
-        board_, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
-    fixture::WriteFile(board_ / fixture::kLegacyConfigFile, Bytes("old legacy record\r\n"));
-    fixture::WriteFile(board_ / fixture::kControlFile, Bytes("old control file\r\n"));
-    for (const auto& entry : fs::directory_iterator(board_)) Own(entry.path(), kBoardAccount);
-    Own(board_, kBoardAccount);
-    fs::permissions(board_, fs::perms(0755));
+    WriteAccountBoard(board_);
 
     outside_.Write("shadow", "root:$y$j9T$secret:20000:0:99999:7:::\n");
     fs::permissions(outside_ / "shadow", fs::perms(0640));

@@ -458,13 +458,16 @@ INSTANTIATE_TEST_SUITE_P(, InspectorLossesOutcome, testing::ValuesIn(kLossesOutc
                          [](const auto& info) { return info.param.name; });
 
 // Boards on which the run itself would stop with error 005: the report says where
-// and why before the losses, and ends with 2 when the run would write nothing.
+// and why before the losses, and ends with 2 when the run would write nothing. The
+// real run on the same board, by the same user, ends with 005 at that file's step.
 struct StopCase {
   std::string name;
   std::function<void(const fs::path&)> change;  // of a board of zeros
   int status;
   std::string first_line;
-  std::string writes;  // the products written before the stop, as jq joins them
+  std::string writes;          // the products written before the stop, as jq joins them
+  std::string run_step;        // the run's last transcript line before its error
+  bool as_other_user = false;  // the board is root's, mode 0644, and the unprivileged user runs
 };
 
 void ReadOnly(const fs::path& path) {
@@ -475,16 +478,16 @@ const StopCase kStopCases[] = {
     {"ReadOnlyGeneralSettings", [](const fs::path& d) { ReadOnly(d / "TarvaCFG.Dat"); }, 2,
      "The run would stop with error 005 at TarvaCFG.Dat: it is read-only, and the run opens its "
      "inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
-     ""},
+     "", "Reading : TarvaCFG.Dat"},
     {"ReadOnlyFileAreas", [](const fs::path& d) { ReadOnly(d / "FileCFG.Dat"); }, 2,
      "The run would stop with error 005 at FileCFG.Dat: it is read-only, and the run opens its "
      "inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
-     ""},
+     "", "Reading : FileCFG.Dat"},
     {"ControlFileThatIsADirectory",
      [](const fs::path& d) { fs::create_directory(d / "VARNOLEK.CTL"); }, 2,
      "The run would stop with error 005 at VARNOLEK.CTL: it is a directory, and the run replaces "
      "it; it writes neither Config.Bbs nor Varnolek.Ctl",
-     ""},
+     "", "Writting : Varnolek.Ctl"},
     {"ReadOnlyConfigBbs",
      [](const fs::path& d) {
        std::ofstream(d / "Config.BBs").put('x');
@@ -493,7 +496,7 @@ const StopCase kStopCases[] = {
      1,
      "The run would stop with error 005 at Config.BBs: it is read-only, and the run replaces it; "
      "it writes Varnolek.Ctl, but not Config.Bbs",
-     "Varnolek.Ctl"},
+     "Varnolek.Ctl", "Writting : Config.Bbs"},
     {"ReadOnlyConfigBbsWithoutFileAreas",
      [](const fs::path& d) {
        fs::remove(d / "FileCFG.Dat");
@@ -503,24 +506,58 @@ const StopCase kStopCases[] = {
      2,
      "The run would stop with error 005 at Config.BBs: it is read-only, and the run replaces it; "
      "it writes neither Config.Bbs nor Varnolek.Ctl",
-     ""},
+     "", "Writting : Config.Bbs"},
+    // Root's files, which the owner may write but the unprivileged user may not.
+    {"InputsOfAnotherUser", [](const fs::path&) {}, 2,
+     "The run would stop with error 005 at TarvaCFG.Dat: this user may not write it, and the run "
+     "opens its inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
+     "", "Reading : TarvaCFG.Dat", true},
+    // The inputs are the user's; the products would have to be made in root's directory.
+    {"ProductsInADirectoryOfAnotherUser",
+     [](const fs::path& d) {
+       for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+         fs::permissions(d / input, fs::perms(0666));
+     },
+     2,
+     "The run would stop with error 005 at Varnolek.Ctl: this user may not make files in the "
+     "board's directory, and the run creates it there; it writes neither Config.Bbs nor "
+     "Varnolek.Ctl",
+     "", "Writting : Varnolek.Ctl", true},
 };
 
 class InspectorRunThatWouldStop : public testing::TestWithParam<StopCase> {};
 
 TEST_P(InspectorRunThatWouldStop, IsSaidFirst) {
+  const StopCase& c = GetParam();
+  if (c.as_other_user) {
+    SKIP_UNLESS_ROOT();
+  }
   ScratchDir dir;
   BoardBytes().WriteInto(dir.path());
-  GetParam().change(dir.path());
+  if (c.as_other_user) {
+    fs::permissions(dir.path(), fs::perms(0755));
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      fs::permissions(entry.path(), fs::perms(0644));
+  }
+  c.change(dir.path());
+  RunOptions options;
+  if (c.as_other_user) options.wrapper = kAsUnprivilegedUser;
 
-  RunResult text = RunInspector(dir.path(), {"--losses"});
+  RunResult run = RunRevertor(dir.path(), options);
+  EXPECT_EQ(run.exit_status, 5);
+  std::vector<std::string> transcript = LinesOf(run.output);
+  ASSERT_GE(transcript.size(), 2u) << run.output;
+  EXPECT_EQ(transcript[transcript.size() - 2], c.run_step);
+  EXPECT_EQ(transcript.back().substr(0, 21), "Runtime error 005 at ") << run.output;
+
+  RunResult text = RunInspector(dir.path(), {"--losses"}, options);
   EXPECT_EQ(text.exit_status, GetParam().status) << text.errors;
   EXPECT_EQ(text.errors, "");
   ASSERT_FALSE(LinesOf(text.output).empty());
   EXPECT_EQ(LinesOf(text.output)[0], GetParam().first_line);
   EXPECT_EQ(LinesOf(text.output).at(1).substr(0, 16), "Nothing is lost ");
 
-  RunResult json = RunInspector(dir.path(), {"--json", "--losses"});
+  RunResult json = RunInspector(dir.path(), {"--json", "--losses"}, options);
   EXPECT_EQ(json.exit_status, GetParam().status);
   EXPECT_EQ(Jq(dir, json.output,
                ".stop | [.error, (.writes | join(\" \"))] | map(tostring) | join(\"/\")"),

@@ -45,6 +45,17 @@ std::string Contents(const std::filesystem::path& path) {
   return text.str();
 }
 
+// A board whose four inputs are there and empty.
+void WriteEmptyInputs(const ScratchDir& board) {
+  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+    board.Write(input, "");
+}
+
+// A shell command that saves the terminal's settings in `notes`, as `name`.
+std::string SettingsTo(const ScratchDir& notes, const char* name) {
+  return "stty -g >'" + (notes / name).string() + "'; ";
+}
+
 // The row of `screen` that holds `text`, or 0.
 int RowHolding(const TerminalScreen& screen, const std::string& text) {
   for (int row = 1; row <= screen.rows(); ++row)
@@ -57,26 +68,22 @@ class JobControl : public testing::TestWithParam<JobControlCase> {};
 TEST_P(JobControl, StopGivesTheTerminalBackAndTheRunGoesOnInTheForegroundOrBackground) {
   const JobControlCase& c = GetParam();
   ScratchDir board;
-  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
-    board.Write(input, "");
+  WriteEmptyInputs(board);
   ScratchDir notes;
-  auto settings_to = [&](const char* name) {
-    return "stty -g >'" + (notes / name).string() + "'; ";
-  };
   // In the background the shell changes a setting of its own while the run goes on;
   // the run's end must leave that change alone.
   std::string resume =
-      c.foreground ? "fg; " : "bg; stty eof ^B; " + settings_to("changed") + "wait %1; ";
+      c.foreground ? "fg; " : "bg; stty eof ^B; " + SettingsTo(notes, "changed") + "wait %1; ";
 
   PtyOptions options;
   options.command = c.shell;
   // No start-up file of the user's: ENV for dash, --norc for bash.
   options.environment = {"PS1=" + kPrompt, "HISTFILE=/dev/null", "ENV="};
   options.timeout_seconds = 20;
-  options.actions = {{kPrompt, settings_to("before") + "'" REVERTOR_BINARY "'\r"},
+  options.actions = {{kPrompt, SettingsTo(notes, "before") + "'" REVERTOR_BINARY "'\r"},
                      {kReadingGeneral, kCtrlZ, 0, 0.1},
-                     {"Stopped", settings_to("stopped") + resume + "status=$?; " +
-                                     settings_to("after") + "exit $status\r"}};
+                     {"Stopped", SettingsTo(notes, "stopped") + resume + "status=$?; " +
+                                     SettingsTo(notes, "after") + "exit $status\r"}};
   // Typed once the screen has been drawn again, while the run goes on.
   if (c.foreground) options.actions.push_back({kBannerText, kTypedWhileRunning + "\r", 0, 0.1});
 
@@ -175,21 +182,17 @@ class Stops : public testing::TestWithParam<StopCase> {};
 TEST_P(Stops, LeaveTheKeyboardSettingsExactlyTheUsers) {
   const StopCase& c = GetParam();
   ScratchDir board;
-  for (const char* input : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
-    board.Write(input, "");
+  WriteEmptyInputs(board);
   ScratchDir notes;
-  auto settings_to = [&](const char* name) {
-    return "stty -g >'" + (notes / name).string() + "'; ";
-  };
   // The settings the user wants in the end, taken before the run: those of before
   // with eof changed, for the stops during which the user changes it.
-  std::string prepare =
-      settings_to("before") + "stty eof ^B; " + settings_to("changed") + "stty eof ^D; ";
+  std::string prepare = SettingsTo(notes, "before") + "stty eof ^B; " +
+                        SettingsTo(notes, "changed") + "stty eof ^D; ";
   std::string run = c.stop_signal
                         ? "sh -c '(sleep 0.4; kill -STOP $$) & exec \"$0\"' '" REVERTOR_BINARY "'"
                         : "'" REVERTOR_BINARY "'";
   std::string finish = std::string(c.foreground ? "fg" : "bg; wait %1") + "; status=$?; " +
-                       settings_to("after") + "exit $status\r";
+                       SettingsTo(notes, "after") + "exit $status\r";
 
   PtyOptions options;
   options.command = {"dash", "-i"};

@@ -6,7 +6,6 @@
 // (run_failures_test.cc).
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include "harness/run_revertor.h"
 #include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
+#include "harness/small_disk.h"
 #include "harness/trial_board.h"
 
 namespace {
@@ -206,33 +206,6 @@ const InPlaceCutShortCase kInPlaceCutShort[] = {
     {"HardLinkedControlFileOnAFullDiskWithoutReservation", false, true,
      Cut::kFullDiskWithoutReservation},
 };
-
-// A small file system (tmpfs) mounted on `path` for one test, and taken away again.
-class SmallDisk {
- public:
-  explicit SmallDisk(const fs::path& path) : path_(path) {
-    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=256k,mode=0755") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  fs::path path_;
-  bool mounted_ = false;
-};
-
-// Writes `filler` in `directory` until the file system takes no more.
-void FillUp(const fs::path& directory, const char* filler) {
-  std::FILE* out = std::fopen((directory / filler).c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::setvbuf(out, nullptr, _IONBF, 0);
-  const std::vector<char> page(4096, 'F');
-  while (std::fwrite(page.data(), 1, page.size(), out) == page.size()) {
-  }
-  std::fclose(out);
-}
 
 class InPlaceCutShort : public testing::TestWithParam<InPlaceCutShortCase> {};
 

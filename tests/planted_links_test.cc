@@ -12,12 +12,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "harness/account_board.h"
 #include "harness/board_fixture.h"
 #include "harness/directory_state.h"
 #include "harness/failure_transcript.h"
@@ -30,20 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kBoardAccount = 65534;
-
 const std::string kOneAreaList = "C:\\UP    7   Uploads\r\n";
 
 using fixture::Bytes;
-
-std::vector<std::uint8_t> ContentOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Own(const fs::path& path, uid_t owner) {
-  ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
-}
 
 // A link at `link` to `target`, owned by `owner` as if that user had made it.
 void Plant(const fs::path& link, const std::string& target, uid_t owner) {
@@ -62,14 +50,7 @@ class PlantedLinks : public testing::Test {
 
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "planting links of another user needs root";
-    fs::create_directory(board_);
-    fixture::WriteInputs(
-        board_, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
-    fixture::WriteFile(board_ / fixture::kLegacyConfigFile, Bytes("old legacy record\r\n"));
-    fixture::WriteFile(board_ / fixture::kControlFile, Bytes("old control file\r\n"));
-    for (const auto& entry : fs::directory_iterator(board_)) Own(entry.path(), kBoardAccount);
-    Own(board_, kBoardAccount);
-    fs::permissions(board_, fs::perms(0755));
+    WriteAccountBoard(board_);
 
     outside_.Write("secret", "root's secret\n");
     fs::permissions(outside_ / "secret", fs::perms(0600));
@@ -175,6 +156,22 @@ TEST_P(RefusedLink, EndsWithAccessDeniedAndTouchesNothingThroughIt) {
 INSTANTIATE_TEST_SUITE_P(PlantedLinks, RefusedLink, testing::ValuesIn(kRefusedLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Options for a run under strace that holds the first open of TarvaCFG.Dat (the
+// file's own, after its name was looked up) back for 2 seconds, while the board's
+// input `input` is moved aside half a second in and `put_in` (a shell command) puts
+// something else under its name. A run that waits is cut off after 20 seconds.
+RunOptions SwappingBeforeTheOpen(const std::string& input, const std::string& put_in) {
+  const std::string swap = "sleep 0.5; mv '" + input + "' '" + input + ".old'; " + put_in;
+  RunOptions options;
+  options.wrapper = {"sh", "-c",
+                     "(" + swap +
+                         ") & exec timeout -s KILL 20 strace -qq -o /dev/null -P TarvaCFG.Dat "
+                         "-e trace=openat -e inject=openat:delay_enter=2000000:when=1 \"$0\""};
+  // LeakSanitizer cannot work in a traced process.
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+  return options;
+}
+
 // A link swapped in for an input after its name was checked, before the file is
 // opened: strace holds the open back while the board's account replaces the file
 // by a link to root's file. The open does not follow the link, and the run ends
@@ -184,19 +181,10 @@ TEST_F(PlantedLinks, LinkSwappedInBeforeTheOpenIsRefused) {
   std::vector<DirectoryState> outside_before = OutsideState();
   std::vector<std::uint8_t> old_config = ContentOf(board_ / fixture::kLegacyConfigFile);
   const std::string input = (board_ / "TarvaCFG.Dat").string();
-  const std::string swap = "sleep 0.5; mv '" + input + "' '" + input + ".old'; ln -s '" +
-                           (outside_ / "secret").string() + "' '" + input + "'; chown -h " +
-                           std::to_string(kBoardAccount) + " '" + input + "'";
-  RunOptions options;
-  // The first open of the name is the file's own, after its name was looked up.
-  options.wrapper = {"sh", "-c",
-                     "(" + swap +
-                         ") & exec strace -qq -o /dev/null -P TarvaCFG.Dat -e trace=openat "
-                         "-e inject=openat:delay_enter=2000000:when=1 \"$0\""};
-  // LeakSanitizer cannot work in a traced process.
-  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
-
-  RunResult run = RunRevertor(board_, options);
+  RunResult run = RunRevertor(
+      board_, SwappingBeforeTheOpen(input, "ln -s '" + (outside_ / "secret").string() + "' '" +
+                                               input + "'; chown -h " +
+                                               std::to_string(kBoardAccount) + " '" + input + "'"));
 
   ASSERT_TRUE(fs::is_symlink(input)) << "the link was not swapped in";
   ExpectFailureAfter(run, 5, TextsUpTo("TarvaCFG.Dat"));
@@ -212,18 +200,9 @@ TEST_F(PlantedLinks, LinkSwappedInBeforeTheOpenIsRefused) {
 TEST_F(PlantedLinks, FifoSwappedInBeforeTheOpenIsRefusedAtOnce) {
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   const std::string input = (board_ / "TarvaCFG.Dat").string();
-  const std::string swap = "sleep 0.5; mv '" + input + "' '" + input + ".old'; mkfifo '" + input +
-                           "'; chown " + std::to_string(kBoardAccount) + " '" + input + "'";
-  RunOptions options;
-  // The first open of the name is the file's own, after its name was looked up. A run that
-  // waits is cut off after 20 seconds.
-  options.wrapper = {"sh", "-c",
-                     "(" + swap +
-                         ") & exec timeout -s KILL 20 strace -qq -o /dev/null -P TarvaCFG.Dat "
-                         "-e trace=openat -e inject=openat:delay_enter=2000000:when=1 \"$0\""};
-  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
-
-  RunResult run = RunRevertor(board_, options);
+  RunResult run = RunRevertor(
+      board_, SwappingBeforeTheOpen(input, "mkfifo '" + input + "'; chown " +
+                                               std::to_string(kBoardAccount) + " '" + input + "'"));
 
   ASSERT_TRUE(fs::is_fifo(input)) << "the FIFO was not swapped in";
   ExpectFailureAfter(run, 5, TextsUpTo("TarvaCFG.Dat"));

@@ -44,14 +44,13 @@ std::string ListText(const std::vector<std::int64_t>& numbers, std::size_t from)
   return text;
 }
 
-std::string ListJson(const std::vector<std::int64_t>& numbers, std::size_t from) {
-  std::string json = "[";
+void AppendListJson(std::string& json, const std::vector<std::int64_t>& numbers, std::size_t from) {
+  json += '[';
   for (std::size_t i = from; i < numbers.size(); ++i) {
     if (i > from) json += ',';
-    json += JsonNumber(numbers[i]);
+    AppendJsonNumber(json, numbers[i]);
   }
   json += ']';
-  return json;
 }
 
 std::string TimeReading(std::int32_t seconds) {
@@ -188,46 +187,64 @@ std::string ValueText(const FieldValue& value) {
 }
 
 std::string ValueJson(const FieldValue& value) {
+  std::string json;
+  AppendValueJson(json, value);
+  return json;
+}
+
+void AppendValueJson(std::string& json, const FieldValue& value) {
   switch (value.form) {
     case ValueForm::kNumber:
-      return JsonNumber(value.numbers[0]);
+      AppendJsonNumber(json, value.numbers[0]);
+      return;
     case ValueForm::kNumbers:
-      return ListJson(value.numbers, 0);
-    case ValueForm::kText: {
-      // Written out member by member, as there is one for every text of a listing.
-      std::string json = "{\"length\":" + JsonNumber(value.length);
+      AppendListJson(json, value.numbers, 0);
+      return;
+    case ValueForm::kText:
+      json += "{\"length\":";
+      AppendJsonNumber(json, value.length);
       json += ",\"text\":";
-      json += JsonCodePage437(value.bytes);
+      AppendJsonCodePage437(json, value.bytes);
       json += ",\"hex\":";
-      json += JsonHex(value.bytes);
+      AppendJsonHex(json, value.bytes);
       if (value.length > value.limit) {
         json += value.why == TextLimit::kRead ? ",\"read\":" : ",\"capacity\":";
-        json += JsonCount(value.limit);
+        AppendJsonCount(json, value.limit);
       }
       json += '}';
-      return json;
-    }
+      return;
     case ValueForm::kTimeOfDay: {
       auto seconds = static_cast<std::int32_t>(value.numbers[0]);
-      return JsonObject(
+      json += JsonObject(
           {{"seconds", JsonNumber(seconds)},
            {"reading", seconds == kNone ? kJsonNull : JsonString(TimeReading(seconds))}});
+      return;
     }
     case ValueForm::kDayNumber: {
       auto day_number = static_cast<std::int32_t>(value.numbers[0]);
-      return JsonObject(
+      json += JsonObject(
           {{"day_number", JsonNumber(day_number)},
            {"reading", day_number == kNone ? kJsonNull : JsonString(DateReading(day_number))}});
+      return;
     }
     case ValueForm::kGroup:
-      return JsonObject({{"GroupWord", JsonNumber(value.numbers[0])},
-                         {"GroupBytes", ListJson(value.numbers, 1)}});
+      json += "{\"GroupWord\":";
+      AppendJsonNumber(json, value.numbers[0]);
+      json += ",\"GroupBytes\":";
+      AppendListJson(json, value.numbers, 1);
+      json += '}';
+      return;
     case ValueForm::kStretch:
-      return JsonObject({{"size", JsonCount(value.bytes.size())},
-                         {"not_zero", JsonCount(NotZero(value.bytes))},
-                         {"hex", JsonHex(value.bytes)}});
+      json += "{\"size\":";
+      AppendJsonCount(json, value.bytes.size());
+      json += ",\"not_zero\":";
+      AppendJsonCount(json, NotZero(value.bytes));
+      json += ",\"hex\":";
+      AppendJsonHex(json, value.bytes);
+      json += '}';
+      return;
   }
-  return kJsonNull;
+  json += kJsonNull;
 }
 
 std::string HexOffset(std::size_t offset) {

@@ -67,6 +67,8 @@ std::string ValueText(const FieldValue& value);
 // for -1; a group as {"GroupWord", "GroupBytes"}; a stretch as {"size",
 // "not_zero", "hex"}.
 std::string ValueJson(const FieldValue& value);
+// The same, added to the end of `json`.
+void AppendValueJson(std::string& json, const FieldValue& value);
 
 // An offset in the form the layouts give it: "0x053D".
 std::string HexOffset(std::size_t offset);

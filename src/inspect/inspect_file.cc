@@ -82,14 +82,22 @@ Inspection InspectFile(const std::string& path, bool as_json) {
   FileRead file = ReadFile(path);
   if (file.status != kInspected) return {file.status, "", file.error};
   if (as_json) {
-    std::vector<std::string> sections;
-    for (const Section& section : file.kind->sections(file.bytes))
-      sections.push_back(SectionJson(section));
     auto members = FileJsonMembers(path, file);
     members.push_back({"error", kJsonNull});
     members.push_back({"status", JsonNumber(kInspected)});
-    members.push_back({"sections", JsonArray(sections)});
-    return {kInspected, JsonObject(members), ""};
+    // The sections, most of the document, are written into it in place, after the
+    // other members, which leave the object open for them.
+    std::string json = JsonObject(members);
+    json.back() = ',';
+    json += "\"sections\":[";
+    bool first = true;
+    for (const Section& section : file.kind->sections(file.bytes)) {
+      if (!first) json += ',';
+      first = false;
+      AppendSectionJson(json, section);
+    }
+    json += "]}";
+    return {kInspected, std::move(json), ""};
   }
   std::string heading = HeadingOf(path, file) + "\n";
   if (!file.note.empty()) heading += file.note + "\n";

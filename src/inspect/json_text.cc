@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "inspect/json_text.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "inspect/code_page_437.h"
@@ -28,12 +29,17 @@ bool IsPlain(std::string_view text) {
 
 std::string JsonString(std::string_view text) {
   std::string json;
-  json.reserve(text.size() + 2);
+  AppendJsonString(json, text);
+  return json;
+}
+
+void AppendJsonString(std::string& json, std::string_view text) {
+  json.reserve(json.size() + text.size() + 2);
   json += '"';
   if (IsPlain(text)) {
     json.append(text);
     json += '"';
-    return json;
+    return;
   }
   for (std::size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);
@@ -59,10 +65,25 @@ std::string JsonString(std::string_view text) {
     }
   }
   json += '"';
-  return json;
 }
 
 std::string JsonCodePage437(std::span<const std::uint8_t> bytes) {
+  std::string json;
+  AppendJsonCodePage437(json, bytes);
+  return json;
+}
+
+void AppendJsonCodePage437(std::string& json, std::span<const std::uint8_t> bytes) {
+  // Most board texts are plain ASCII, which needs neither decoding nor escapes.
+  bool plain = true;
+  for (std::uint8_t byte : bytes)
+    if (byte < 0x20 || byte > 0x7E || byte == '"' || byte == '\\') plain = false;
+  if (plain) {
+    json += '"';
+    json.append(bytes.begin(), bytes.end());
+    json += '"';
+    return;
+  }
   std::string text;
   for (std::uint8_t byte : bytes) {
     if (byte < 0x80) {
@@ -73,25 +94,39 @@ std::string JsonCodePage437(std::span<const std::uint8_t> bytes) {
     // Without a converter the character is replaced, so the string stays UTF-8.
     text += utf8.empty() ? kReplacement : utf8;
   }
-  return JsonString(text);
+  AppendJsonString(json, text);
 }
 
 std::string JsonHex(std::span<const std::uint8_t> bytes) {
-  constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
-  hex.reserve(2 * bytes.size() + 2);
+  AppendJsonHex(hex, bytes);
+  return hex;
+}
+
+void AppendJsonHex(std::string& hex, std::span<const std::uint8_t> bytes) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  hex.reserve(hex.size() + 2 * bytes.size() + 2);
   hex += '"';
   for (std::uint8_t byte : bytes) {
     hex += kDigits[byte >> 4];
     hex += kDigits[byte & 0x0F];
   }
   hex += '"';
-  return hex;
 }
 
 std::string JsonNumber(std::int64_t value) { return std::to_string(value); }
 
 std::string JsonCount(std::uintmax_t value) { return std::to_string(value); }
+
+void AppendJsonNumber(std::string& json, std::int64_t value) {
+  char digits[24];
+  json.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void AppendJsonCount(std::string& json, std::uintmax_t value) {
+  char digits[24];
+  json.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 // Objects and arrays are put together in one string of the size they need, since a
 // listing nests them deep.

@@ -24,6 +24,14 @@ std::string JsonNumber(std::int64_t value);
 // An offset, a size or a count.
 std::string JsonCount(std::uintmax_t value);
 
+// The same, added to the end of `json`: a listing writes a value for every field
+// of every entry, and a string of its own for each would be most of its time.
+void AppendJsonString(std::string& json, std::string_view text);
+void AppendJsonCodePage437(std::string& json, std::span<const std::uint8_t> bytes);
+void AppendJsonHex(std::string& json, std::span<const std::uint8_t> bytes);
+void AppendJsonNumber(std::string& json, std::int64_t value);
+void AppendJsonCount(std::string& json, std::uintmax_t value);
+
 // An object of the members in the order given; `member.second` is JSON already.
 std::string JsonObject(const std::vector<std::pair<std::string_view, std::string>>& members);
 

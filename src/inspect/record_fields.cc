@@ -98,45 +98,61 @@ std::string ListingText(std::string_view lead, const std::vector<Section>& secti
   return text;
 }
 
-// Written out member by member: a listing has a field object for every field of
-// every entry, and this is most of its time.
-std::string FieldJson(const Field& field) {
-  std::string json = "{\"offset\":";
-  json += JsonCount(field.offset);
+// Written out member by member into the document: a listing has a field object
+// for every field of every entry, and this is most of its time.
+void AppendFieldJson(std::string& json, const Field& field) {
+  json += "{\"offset\":";
+  AppendJsonCount(json, field.offset);
   json += ",\"name\":";
-  json += field.name.empty() ? kJsonNull : JsonString(field.name);
+  if (field.name.empty())
+    json += kJsonNull;
+  else
+    AppendJsonString(json, field.name);
   json += ",\"value\":";
-  json += ValueJson(field.value);
+  AppendValueJson(json, field.value);
   json += ",\"to\":";
-  json += field.goes_to.empty() ? kJsonNull : JsonString(field.goes_to);
+  if (field.goes_to.empty())
+    json += kJsonNull;
+  else
+    AppendJsonString(json, field.goes_to);
   json += '}';
-  return json;
+}
+
+void AppendSectionJson(std::string& json, const Section& section) {
+  json += "{\"title\":";
+  AppendJsonString(json, section.title);
+  json += ",\"offset\":";
+  AppendJsonCount(json, section.offset);
+  json += ",\"size\":";
+  AppendJsonCount(json, section.size);
+  if (section.is_table) {
+    json += ",\"entries\":[";
+    for (std::size_t e = 0; e < section.entries.size(); ++e) {
+      const Entry& entry = section.entries[e];
+      if (e > 0) json += ',';
+      json += "{\"number\":";
+      AppendJsonCount(json, entry.number);
+      json += ",\"offset\":";
+      AppendJsonCount(json, entry.offset);
+      json += ",\"fields\":[";
+      for (std::size_t i = 0; i < entry.fields.size(); ++i) {
+        if (i > 0) json += ',';
+        AppendFieldJson(json, entry.fields[i]);
+      }
+      json += "]}";
+    }
+  } else {
+    json += ",\"fields\":[";
+    for (std::size_t i = 0; i < section.fields.size(); ++i) {
+      if (i > 0) json += ',';
+      AppendFieldJson(json, section.fields[i]);
+    }
+  }
+  json += "]}";
 }
 
 std::string SectionJson(const Section& section) {
-  std::vector<std::pair<std::string_view, std::string>> members = {
-      {"title", JsonString(section.title)},
-      {"offset", JsonCount(section.offset)},
-      {"size", JsonCount(section.size)}};
-  if (section.is_table) {
-    // The entries go into one string as they are made: a table is most of a file.
-    std::string entries = "[";
-    for (const Entry& entry : section.entries) {
-      if (entries.size() > 1) entries += ',';
-      entries += "{\"number\":" + JsonCount(entry.number) +
-                 ",\"offset\":" + JsonCount(entry.offset) + ",\"fields\":[";
-      for (std::size_t i = 0; i < entry.fields.size(); ++i) {
-        if (i > 0) entries += ',';
-        entries += FieldJson(entry.fields[i]);
-      }
-      entries += "]}";
-    }
-    entries += ']';
-    members.push_back({"entries", std::move(entries)});
-  } else {
-    std::vector<std::string> fields;
-    for (const Field& field : section.fields) fields.push_back(FieldJson(field));
-    members.push_back({"fields", JsonArray(fields)});
-  }
-  return JsonObject(members);
+  std::string json;
+  AppendSectionJson(json, section);
+  return json;
 }

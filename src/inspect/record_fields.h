@@ -76,3 +76,5 @@ Section TableSection(std::string title, std::span<const std::uint8_t> bytes, std
 // A section as JSON: {"title", "offset", "size", and "fields": [{"offset",
 // "name", "value"(, "to")}] or "entries": [{"number", "offset", "fields"}]}.
 std::string SectionJson(const Section& section);
+// The same, added to the end of `json`.
+void AppendSectionJson(std::string& json, const Section& section);

@@ -9,13 +9,16 @@
 #include "inspect/name_text.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
+#include "platform/read_only_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Why the run could not open the existing file at `path` for writing, or "" when
-// nothing stands in its way (a file that is not there is created).
+// nothing stands in its way or no file is there. The run refuses a file its owner
+// may not write, whoever runs it, and the host refuses one that the running user
+// may not write.
 std::string WhyNotWritable(const std::string& path) {
   std::error_code error;
   fs::file_status status = fs::status(path, error);
@@ -23,7 +26,13 @@ std::string WhyNotWritable(const std::string& path) {
   if (fs::is_directory(status)) return "it is a directory";
   if (!fs::is_regular_file(status)) return "it is not a regular file";
   if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) return "it is read-only";
+  if (!MayWrite(path)) return "this user may not write it";
   return "";
+}
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
 }
 
 std::string ErrorCode(int error) {
@@ -61,6 +70,12 @@ std::optional<RunStop> RunStopOn(const std::string& directory,
     if (!why.empty())
       return RunStop{fs::path(path).filename().string(), kind, kDosAccessDenied,
                      why + ", and the run replaces it", written};
+    // A product that is not there is created in the board's directory.
+    if (!Exists(path) && !MayWrite(directory.empty() ? "." : directory))
+      return RunStop{fs::path(path).filename().string(), kind, kDosAccessDenied,
+                     "this user may not make files in the board's directory, and the run creates "
+                     "it there",
+                     written};
     written.push_back(kind);
   }
   return std::nullopt;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Where the run itself would stop on a board, before it writes what it should: an
 // input it may not open for reading and writing (the run opens its inputs so), or
-// a product it may not replace. A file is read-only for the run, whoever runs it,
-// when its owner may not write it (on Windows, its read-only attribute); a
-// directory under a file's name cannot be opened as one either. Both end the run
-// with error 005.
+// a product it may not replace, or may not create in the board's directory. A file
+// is read-only for the run, whoever runs it, when its owner may not write it (on
+// Windows, its read-only attribute); the host also refuses a file or a directory
+// that the running user may not write; a directory under a file's name cannot be
+// opened as one either. Each ends the run with error 005.
 #pragma once
 
 #include <optional>

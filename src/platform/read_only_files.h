@@ -38,6 +38,13 @@ void CloseReadOnly(ReadOnlyFile& file);
 enum class LookUp { kMissing, kRegular, kDirectory, kOther, kFailed };
 LookUp LookUpEntry(const std::string& path, bool follow, std::string& why);
 
+// Whether the user running the program may write the entry at `path`, following
+// symbolic links, as the host decides it for this process (its effective user and
+// groups, the file's permissions and access lists): a file may be opened for
+// writing; in a directory, files may be created. True when the entry cannot be
+// looked at, which the caller finds out and reports on its own.
+bool MayWrite(const std::string& path);
+
 // The last part of `path`, after its last directory separator.
 std::string LastPartOf(const std::string& path);
 

@@ -6,7 +6,6 @@
 // old bytes or its new ones, and a failed run leaves no file of its own behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "harness/directory_state.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
+#include "harness/small_disk.h"
 #include "wine/wine_run.h"
 
 namespace {
@@ -233,24 +233,6 @@ TEST(WindowsLinkedProducts, ALinkToAFolderIsRefusedWith5) {
   EXPECT_EQ(ContentsOf(windows_dir / "board"), ContentsOf(linux_dir / "board"));
 }
 
-// A small file system (tmpfs) mounted on `path` for one test, and taken away again.
-class SmallDisk {
- public:
-  explicit SmallDisk(const fs::path& path) : path_(path) {
-    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=256k,mode=0755") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool mounted() const { return mounted_; }
-
- private:
-  fs::path path_;
-  bool mounted_ = false;
-};
-
 // Fills the file system of `directory` with the file `filler`, leaving `spare`
 // bytes free.
 void FillUpLeaving(const fs::path& directory, std::size_t spare) {
@@ -262,13 +244,7 @@ void FillUpLeaving(const fs::path& directory, std::size_t spare) {
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
     ASSERT_EQ(std::fclose(out), 0);
   }
-  std::FILE* out = std::fopen((directory / "filler").c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::setvbuf(out, nullptr, _IONBF, 0);
-  const std::vector<char> page(4096, 'F');
-  while (std::fwrite(page.data(), 1, page.size(), out) == page.size()) {
-  }
-  std::fclose(out);
+  FillUp(directory, "filler");
   fs::remove(reserve);
 }
 

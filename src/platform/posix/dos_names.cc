@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/entry_path.h"
 #include "platform/posix/unlisted_names.h"
 
 namespace {
@@ -40,19 +41,6 @@ bool TakeFoundExactly(std::string_view name) {
   bool same = found_exactly_set && name == found_exactly;
   found_exactly_set = false;
   return same;
-}
-
-struct SplitName {
-  std::string directory;  // "." for the current one
-  std::string prefix;     // what goes before the entry name in a host path
-  std::string entry;
-};
-
-SplitName Split(std::string_view name) {
-  std::size_t slash = name.rfind('/');
-  if (slash == std::string_view::npos) return {".", "", std::string(name)};
-  std::string directory(name.substr(0, slash == 0 ? 1 : slash));
-  return {directory, std::string(name.substr(0, slash + 1)), std::string(name.substr(slash + 1))};
 }
 
 // The first entry of `directory`, in byte order, for which `matches` holds. The

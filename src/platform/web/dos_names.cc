@@ -8,20 +8,9 @@
 
 #include <optional>
 
+#include "platform/entry_path.h"
+
 namespace {
-
-struct SplitName {
-  std::string directory;  // "." for the current one
-  std::string prefix;     // what goes before the entry name in a host path
-  std::string entry;
-};
-
-SplitName Split(std::string_view name) {
-  std::size_t slash = name.rfind('/');
-  if (slash == std::string_view::npos) return {".", "", std::string(name)};
-  std::string directory(name.substr(0, slash == 0 ? 1 : slash));
-  return {directory, std::string(name.substr(0, slash + 1)), std::string(name.substr(slash + 1))};
-}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

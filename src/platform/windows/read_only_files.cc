@@ -114,6 +114,16 @@ LookUp LookUpEntry(const std::string& path, bool follow, std::string& why) {
   return LookUp::kRegular;
 }
 
+// A file with the read-only attribute may not be opened for writing. A folder's
+// read-only attribute does not stop files being made in it (Explorer uses it to
+// mark folders it customises), so a folder is taken as writable; a refusal by
+// the folder's access list is left to the open that meets it.
+bool MayWrite(const std::string& path) {
+  DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
 std::string LastPartOf(const std::string& path) {
   std::size_t at = path.size();
   while (at > 0 && !IsSeparator(path[at - 1]) && !(at == 2 && path[1] == ':')) --at;
