@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configuring for a host that has no host layer of its own stops at once with a
 # message that names the host and the folders there are, instead of building the
 # Linux layer for it. FreeBSD stands for any such host.

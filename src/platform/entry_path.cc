@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/entry_path.h"
 
 SplitName Split(std::string_view name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A path cut at its last '/' into the directory whose entries are searched and the
 // entry looked for, for the hosts whose paths are separated by '/'.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/account_board.h"
 
 #include <gtest/gtest.h>

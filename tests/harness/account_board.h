@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A board directory that the board's own account (uid 65534) owns and may write, as
 // a run of root's meets it, and the small steps the tests of such boards share.
 #pragma once

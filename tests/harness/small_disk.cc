@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/small_disk.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small file system (tmpfs of 256 KiB) mounted for one test, and a way to fill it.
 // Mounting needs CAP_SYS_ADMIN; a test without it checks mounted() and skips.
 #pragma once

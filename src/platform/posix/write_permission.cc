@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Write permission as the kernel grants it to this process: AT_EACCESS asks for
 // the effective user and groups, which are the ones an open for writing is
 // checked against, and the answer takes in access lists and read-only mounts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Write permission on the page's in-memory file system, which has one user: the
 // owner's write bit of the entry's mode decides, for a file as for a directory.
 #include <sys/stat.h>
