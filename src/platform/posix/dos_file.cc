@@ -20,6 +20,7 @@
 #include "platform/posix/created_file.h"
 #include "platform/posix/in_place_write.h"
 #include "platform/posix/path_walk.h"
+#include "platform/posix/termination_signals.h"
 #include "platform/posix/unlisted_names.h"
 
 namespace {
@@ -37,7 +38,7 @@ class TerminationSignalsHeld {
   TerminationSignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal_number);
+    for (int signal_number : kTerminationSignals) sigaddset(&held, signal_number);
     sigprocmask(SIG_BLOCK, &held, &previous_);
   }
   ~TerminationSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }

@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/posix/job_control.h"
+#include "platform/posix/termination_signals.h"
 #include "platform/process_end.h"
 
 namespace {
@@ -77,8 +78,7 @@ void Continue(int) {
 
 void InstallSignalRules() {
   InstallUnlessIgnored(SIGINT, RecordBreak);
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT})
-    InstallUnlessIgnored(signal_number, Terminate);
+  for (int signal_number : kTerminationSignals) InstallUnlessIgnored(signal_number, Terminate);
   Install(SIGTSTP, Stop);
   Install(SIGCONT, Continue);
   // A closed output is reported by the failed write, through the failure rule; so is
