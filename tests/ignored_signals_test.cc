@@ -20,23 +20,32 @@ namespace {
 struct IgnoredSignalCase {
   const char* name;
   // A shell script that starts the run ("$0") and has the signal sent to it while it
-  // runs, well before it can have finished.
+  // runs, once its rules are in place and well before it can have finished.
   const char* script;
   int exit_status;    // how the run ends: an exit status, or -1 for the signal
   int signal_number;  // the signal that ends it, when one does
 };
 
+// Each script waits until the run has put its signal rules in place (it catches
+// SIGCONT, the last rule it sets), not for a fixed time, so a busy machine cannot
+// make the signal come before the rules. `ready PID` is defined before each script.
+constexpr const char* kReady =
+    "ready() { until [ -r /proc/$1/status ] && "
+    "[ $(( 0x$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/$1/status) & 0x20000 )) -ne 0 ]; "
+    "do sleep 0.01; done; }; ";
+
 const IgnoredSignalCase kIgnoredSignals[] = {
-    {"HangupUnderNohup", "(sleep 0.7; kill -HUP $$) & exec nohup \"$0\"", 0, 0},
-    {"InterruptOfAScriptsBackgroundJob", "\"$0\" & job=$!; sleep 0.7; kill -INT $job; wait $job", 0,
+    {"HangupUnderNohup", "(ready $$; kill -HUP $$) & exec nohup \"$0\"", 0, 0},
+    {"InterruptOfAScriptsBackgroundJob", "\"$0\" & job=$!; ready $job; kill -INT $job; wait $job",
+     0, 0},
+    {"QuitOfAScriptsBackgroundJob", "\"$0\" & job=$!; ready $job; kill -QUIT $job; wait $job", 0,
      0},
-    {"QuitOfAScriptsBackgroundJob", "\"$0\" & job=$!; sleep 0.7; kill -QUIT $job; wait $job", 0, 0},
-    {"TerminationIgnoredByTheParent", "trap '' TERM; (sleep 0.7; kill -TERM $$) & exec \"$0\"", 0,
+    {"TerminationIgnoredByTheParent", "trap '' TERM; (ready $$; kill -TERM $$) & exec \"$0\"", 0,
      0},
-    {"HangupIgnoredByTheParent", "trap '' HUP; (sleep 0.7; kill -HUP $$) & exec \"$0\"", 0, 0},
+    {"HangupIgnoredByTheParent", "trap '' HUP; (ready $$; kill -HUP $$) & exec \"$0\"", 0, 0},
     // Not ignored at the start: the signal has its usual meaning.
-    {"InterruptNotIgnored", "(sleep 0.7; kill -INT $$) & exec \"$0\"", 255, 0},
-    {"HangupNotIgnored", "(sleep 0.7; kill -HUP $$) & exec \"$0\"", -1, SIGHUP},
+    {"InterruptNotIgnored", "(ready $$; kill -INT $$) & exec \"$0\"", 255, 0},
+    {"HangupNotIgnored", "(ready $$; kill -HUP $$) & exec \"$0\"", -1, SIGHUP},
 };
 
 class IgnoredSignal : public testing::TestWithParam<IgnoredSignalCase> {};
@@ -46,7 +55,7 @@ TEST_P(IgnoredSignal, KeepsItsDispositionFromTheStart) {
   ScratchDir dir;
   trial::WriteBoard(dir.path());
   RunOptions options;
-  options.wrapper = {"sh", "-c", c.script};
+  options.wrapper = {"sh", "-c", std::string(kReady) + c.script};
 
   RunResult run = RunRevertor(dir.path(), options);
 
