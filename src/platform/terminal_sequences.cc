@@ -66,3 +66,20 @@ DosError WriteJoined(std::string_view first, std::string_view second,
   if (!second.empty()) std::memcpy(joined + first.size(), second.data(), second.size());
   return write_all(std::string_view(joined, first.size() + second.size()));
 }
+
+void HeldSequences::Hold(std::string_view sequence, DosError (*write_all)(std::string_view bytes)) {
+  if (length_ + sequence.size() > sizeof bytes_) (void)Send("", write_all);
+  if (sequence.size() > sizeof bytes_) {
+    (void)write_all(sequence);
+    return;
+  }
+  std::memcpy(bytes_ + length_, sequence.data(), sequence.size());
+  length_ += sequence.size();
+}
+
+DosError HeldSequences::Send(std::string_view bytes,
+                             DosError (*write_all)(std::string_view bytes)) {
+  std::string_view held(bytes_, length_);
+  length_ = 0;
+  return WriteJoined(held, bytes, write_all);
+}

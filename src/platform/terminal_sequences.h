@@ -48,3 +48,20 @@ ShortSequence CursorPositionSequence(unsigned column, unsigned row);
 // the stack; a pair too long for it (no text of the run is) goes in two.
 DosError WriteJoined(std::string_view first, std::string_view second,
                      DosError (*write_all)(std::string_view bytes));
+
+// Cursor moves and clears waiting for the text that follows them, so that a status
+// line reaches the terminal in one write. A status line holds two of them, so a
+// small buffer of its own does, not the heap.
+class HeldSequences {
+ public:
+  // Holds `sequence`; what is held already goes out first, through `write_all`,
+  // when there is no room left for it.
+  void Hold(std::string_view sequence, DosError (*write_all)(std::string_view bytes));
+  // Sends `bytes` after what is held, in one write through `write_all`.
+  DosError Send(std::string_view bytes, DosError (*write_all)(std::string_view bytes));
+  bool empty() const { return length_ == 0; }
+
+ private:
+  char bytes_[64];
+  std::size_t length_ = 0;
+};

@@ -36,8 +36,7 @@ volatile sig_atomic_t drawing = 0;
 // Cursor moves and clears wait here for the text that follows them. A status line
 // holds two of them, so a small buffer of its own does, not the heap: the console is
 // written while the file area records fill the run's heap.
-char held_sequences[64];
-std::size_t held_length = 0;
+HeldSequences held_sequences;
 
 // SIGTTOU waits while the run changes the terminal's settings, so a run that has
 // just been put in the background is not stopped by it.
@@ -167,19 +166,10 @@ void Redraw() {
 }
 
 // Sends `bytes` after the held cursor moves and clears, in one write.
-DosError Send(std::string_view bytes) {
-  std::string_view held(held_sequences, held_length);
-  held_length = 0;
-  return WriteJoined(held, bytes, WriteAll);
-}
+DosError Send(std::string_view bytes) { return held_sequences.Send(bytes, WriteAll); }
 
-// Holds `sequence` for the next text; what is held already goes out first when
-// there is no room left for it.
-void Hold(std::string_view sequence) {
-  if (held_length + sequence.size() > sizeof held_sequences) (void)Send("");
-  std::memcpy(held_sequences + held_length, sequence.data(), sequence.size());
-  held_length += sequence.size();
-}
+// Holds `sequence` for the next text.
+void Hold(std::string_view sequence) { held_sequences.Hold(sequence, WriteAll); }
 
 DosError WriteSgr(int parameter, void (*remember)(int)) {
   if (!screen) return kDosOk;
@@ -258,7 +248,7 @@ void ConsoleDiscardTypedKeys() {
 void ConsoleClose() {
   {
     ConsoleBusy busy;
-    if (held_length > 0) (void)Send("");
+    if (!held_sequences.empty()) (void)Send("");
   }
   ConsoleRestore();
 }

@@ -50,8 +50,7 @@ volatile LONG attributes_changed = 0;
 // Cursor moves and clears wait for the text that follows them: as sequences, or as
 // the move and the clear that the console functions make. A status line holds two
 // of them, so a small buffer of its own does.
-char held_sequences[64];
-std::size_t held_length = 0;
+HeldSequences held_sequences;
 bool move_held = false;
 COORD held_position{};
 bool clear_held = false;
@@ -118,19 +117,10 @@ void GiveBackConsole() {
 }
 
 // Sends `bytes` after the held cursor moves and clears, in one write.
-DosError Send(std::string_view bytes) {
-  std::string_view held(held_sequences, held_length);
-  held_length = 0;
-  return WriteJoined(held, bytes, WriteAll);
-}
+DosError Send(std::string_view bytes) { return held_sequences.Send(bytes, WriteAll); }
 
-// Holds `sequence` for the next text; what is held already goes out first when
-// there is no room left for it.
-void Hold(std::string_view sequence) {
-  if (held_length + sequence.size() > sizeof held_sequences) (void)Send("");
-  std::memcpy(held_sequences + held_length, sequence.data(), sequence.size());
-  held_length += sequence.size();
-}
+// Holds `sequence` for the next text.
+void Hold(std::string_view sequence) { held_sequences.Hold(sequence, WriteAll); }
 
 // The held move and clear, through the console functions.
 DosError ApplyHeld() {
@@ -245,7 +235,7 @@ void ConsoleDiscardTypedKeys() {
 }
 
 void ConsoleClose() {
-  if (held_length > 0) (void)Send("");
+  if (!held_sequences.empty()) (void)Send("");
   if (drawing == Drawing::kConsoleFunctions) (void)ApplyHeld();
   GiveBackConsole();
 }
