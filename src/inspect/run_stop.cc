@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "inspect/run_stop.h"
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
 
 #include "convert/board_files.h"
 #include "inspect/json_text.h"
@@ -11,8 +10,6 @@
 #include "platform/dos_names.h"
 #include "platform/read_only_files.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // Why the run could not open the existing file at `path` for writing, or "" when
@@ -20,19 +17,27 @@ namespace {
 // may not write, whoever runs it, and the host refuses one that the running user
 // may not write.
 std::string WhyNotWritable(const std::string& path) {
-  std::error_code error;
-  fs::file_status status = fs::status(path, error);
-  if (error || status.type() == fs::file_type::not_found) return "";
-  if (fs::is_directory(status)) return "it is a directory";
-  if (!fs::is_regular_file(status)) return "it is not a regular file";
-  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) return "it is read-only";
+  std::string why;
+  switch (LookUpEntry(path, true, why)) {
+    case LookUp::kMissing:
+    case LookUp::kFailed:
+      return "";
+    case LookUp::kDirectory:
+      return "it is a directory";
+    case LookUp::kOther:
+      return "it is not a regular file";
+    case LookUp::kRegular:
+      break;
+  }
+  if (HasReadOnlyMark(path)) return "it is read-only";
   if (!MayWrite(path)) return "this user may not write it";
   return "";
 }
 
 bool Exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
+  std::string why;
+  LookUp entry = LookUpEntry(path, false, why);
+  return entry != LookUp::kMissing && entry != LookUp::kFailed;
 }
 
 std::string ErrorCode(int error) {
@@ -47,7 +52,7 @@ std::optional<RunStop> RunStopOn(const std::string& directory,
   bool lists_file_areas = false;
   std::vector<std::string> written;
   for (const BoardFileRow& row : kBoardFiles) {
-    std::string path = HostNameOf((fs::path(directory) / row.on_disk).string());
+    std::string path = HostNameOf(PathIn(directory, std::string(row.on_disk)));
     std::string kind(row.shown);
     if (row.use != BoardFileUse::kWritten) {
       bool present = false;
@@ -60,7 +65,7 @@ std::optional<RunStop> RunStopOn(const std::string& directory,
       if (row.file == BoardFile::kFileAreas) lists_file_areas = true;
       std::string why = WhyNotWritable(path);
       if (!why.empty())
-        return RunStop{fs::path(path).filename().string(), kind, kDosAccessDenied,
+        return RunStop{LastPartOf(path), kind, kDosAccessDenied,
                        why + ", and the run opens its inputs for reading and writing", written};
       continue;
     }
@@ -68,11 +73,11 @@ std::optional<RunStop> RunStopOn(const std::string& directory,
     if (row.file == BoardFile::kControl && !lists_file_areas) continue;
     std::string why = WhyNotWritable(path);
     if (!why.empty())
-      return RunStop{fs::path(path).filename().string(), kind, kDosAccessDenied,
-                     why + ", and the run replaces it", written};
+      return RunStop{LastPartOf(path), kind, kDosAccessDenied, why + ", and the run replaces it",
+                     written};
     // A product that is not there is created in the board's directory.
     if (!Exists(path) && !MayWrite(directory.empty() ? "." : directory))
-      return RunStop{fs::path(path).filename().string(), kind, kDosAccessDenied,
+      return RunStop{LastPartOf(path), kind, kDosAccessDenied,
                      "this user may not make files in the board's directory, and the run creates "
                      "it there",
                      written};

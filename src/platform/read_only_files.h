@@ -45,6 +45,12 @@ LookUp LookUpEntry(const std::string& path, bool follow, std::string& why);
 // looked at, which the caller finds out and reports on its own.
 bool MayWrite(const std::string& path);
 
+// Whether the file at `path`, following symbolic links, carries the DOS read-only
+// mark as this host keeps it (the owner's write permission on POSIX, the read-only
+// attribute on Windows), which the run honours whoever runs it. False when the
+// entry cannot be looked at.
+bool HasReadOnlyMark(const std::string& path);
+
 // The last part of `path`, after its last directory separator.
 std::string LastPartOf(const std::string& path);
 

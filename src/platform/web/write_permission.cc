@@ -5,6 +5,11 @@
 
 #include "platform/read_only_files.h"
 
+bool HasReadOnlyMark(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+}
+
 bool MayWrite(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return true;

@@ -118,6 +118,11 @@ LookUp LookUpEntry(const std::string& path, bool follow, std::string& why) {
 // read-only attribute does not stop files being made in it (Explorer uses it to
 // mark folders it customises), so a folder is taken as writable; a refusal by
 // the folder's access list is left to the open that meets it.
+bool HasReadOnlyMark(const std::string& path) {
+  DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool MayWrite(const std::string& path) {
   DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
