@@ -33,14 +33,6 @@ std::string ByteName(char c) {
   return name;
 }
 
-FieldValue TextValue(const CountedText& text) {
-  FieldValue value{ValueForm::kText};
-  value.length = text.length;
-  value.bytes.assign(text.chars.begin(), text.chars.begin() + text.length);
-  value.limit = text.length;
-  return value;
-}
-
 void ControlByteLoss(std::span<const std::uint8_t, R::Size> record, std::size_t offset,
                      const char* field, std::size_t at, std::size_t number, LossList& losses) {
   CountedText text = ReadText(record, offset, R::TextCapacity);
@@ -55,7 +47,7 @@ void ControlByteLoss(std::span<const std::uint8_t, R::Size> record, std::size_t 
                   (breaks ? "breaks its line of " : "shifts the columns of its line in ") +
                   kControlFile,
               TextAt(record, offset, R::TextCapacity, TextLimit::kCapacity), kControlFile,
-              TextValue(text)});
+              CountedTextValue(text)});
 }
 
 }  // namespace
@@ -87,7 +79,7 @@ void ControlFileLosses(std::span<const std::uint8_t, R::Size> record, std::size_
                 std::string("spaces become ") + kSpaceWrittenAs + ", which cannot be told from a " +
                     kSpaceWrittenAs,
                 TextAt(record, R::Name, R::TextCapacity, TextLimit::kCapacity), kControlFile,
-                TextValue(listed)});
+                CountedTextValue(listed)});
   }
   ControlByteLoss(record, R::Name, "Name", at, number, losses);
   ControlByteLoss(record, R::Path, "Path", at, number, losses);

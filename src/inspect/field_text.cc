@@ -148,6 +148,14 @@ FieldValue GroupAt(std::span<const std::uint8_t> record, std::size_t offset) {
   return value;
 }
 
+FieldValue CountedTextValue(const CountedText& text) {
+  FieldValue value{ValueForm::kText};
+  value.length = text.length;
+  value.bytes.assign(text.chars.begin(), text.chars.begin() + text.length);
+  value.limit = text.length;
+  return value;
+}
+
 FieldValue StretchAt(std::span<const std::uint8_t> record, std::size_t from, std::size_t to) {
   FieldValue value{ValueForm::kStretch, {}};
   value.bytes.assign(record.begin() + static_cast<std::ptrdiff_t>(from),

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/counted_text.h"
+
 // What stops a text short of its length byte: the characters a reader takes
 // (the conversion reads at most that many of a field of the board's files), or the
 // field's own capacity (a legacy field never holds more).
@@ -52,6 +54,8 @@ FieldValue TextAt(std::span<const std::uint8_t> record, std::size_t offset, std:
 FieldValue TimeOfDayAt(std::span<const std::uint8_t> record, std::size_t offset);
 FieldValue DayNumberAt(std::span<const std::uint8_t> record, std::size_t offset);
 FieldValue GroupAt(std::span<const std::uint8_t> record, std::size_t offset);
+// A text the conversion made (a CountedText), with all its characters.
+FieldValue CountedTextValue(const CountedText& text);
 FieldValue StretchAt(std::span<const std::uint8_t> record, std::size_t from, std::size_t to);
 
 // The value as the text listing shows it. A text: "[12] \"CONNECT 4800\"", with a

@@ -27,15 +27,6 @@
 
 namespace {
 
-// A text of the run (a CountedText) as a value.
-FieldValue ValueOf(const CountedText& text) {
-  FieldValue value{ValueForm::kText};
-  value.length = text.length;
-  value.bytes.assign(text.chars.begin(), text.chars.begin() + text.length);
-  value.limit = text.length;
-  return value;
-}
-
 // The stretches of a record that a field of its table holds, read or not: a field
 // the conversion does not read has a loss of its own.
 ReadStretches HeldStretches(std::span<const RecordField> fields) {
@@ -167,7 +158,8 @@ void FileAreaLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
             {"text-over-capacity", number, at + text.offset, std::string(text.name),
              "length byte above the field's capacity of " + std::to_string(TextCapacity(text)),
              TextAt(record, text.offset, TextCapacity(text), TextLimit::kCapacity),
-             std::string(text.to), ValueOf(ReadText(record, text.offset, TextCapacity(text))),
+             std::string(text.to),
+             CountedTextValue(ReadText(record, text.offset, TextCapacity(text))),
              static_cast<std::int64_t>(TextCapacity(text))});
     ControlFileLosses(record, at, number, losses);
     DroppedFields(R::kFields, record, at, number, losses);
