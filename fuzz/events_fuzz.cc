@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "convert/events.h"
-#include "convert/legacy_layout.h"
-#include "convert/steps/event_step.h"
-#include "convert/steps/work_buffers.h"
+#include "rules/events.h"
+#include "rules/legacy_layout.h"
+#include "run/event_step.h"
+#include "run/work_buffers.h"
 #include "fuzz_check.h"
-#include "runtime/buffers.h"
+#include "run/buffers.h"
 
 namespace {
 

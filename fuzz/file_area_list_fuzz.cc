@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "convert/file_area_list.h"
-#include "convert/steps/file_area_step.h"
-#include "convert/steps/work_buffers.h"
+#include "rules/file_area_list.h"
+#include "run/file_area_step.h"
+#include "run/work_buffers.h"
 #include "fuzz_check.h"
-#include "platform/dos_file.h"
-#include "runtime/buffers.h"
-#include "runtime/record_reader.h"
+#include "host/dos_file.h"
+#include "run/buffers.h"
+#include "run/record_reader.h"
 
 namespace {
 

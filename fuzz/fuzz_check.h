@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/input_records.h"
-#include "convert/steps/work_buffers.h"
-#include "platform/dos_file.h"
-#include "runtime/record_reader.h"
+#include "rules/input_records.h"
+#include "run/work_buffers.h"
+#include "host/dos_file.h"
+#include "run/record_reader.h"
 
 [[noreturn]] inline void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

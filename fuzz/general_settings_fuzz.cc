@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/general_settings.h"
-#include "convert/legacy_layout.h"
-#include "convert/steps/general_settings_step.h"
-#include "convert/steps/work_buffers.h"
+#include "rules/general_settings.h"
+#include "rules/legacy_layout.h"
+#include "run/general_settings_step.h"
+#include "run/work_buffers.h"
 #include "fuzz_check.h"
-#include "runtime/buffers.h"
-#include "support/little_endian.h"
+#include "run/buffers.h"
+#include "rules/little_endian.h"
 
 namespace {
 

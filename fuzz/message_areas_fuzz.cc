@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "convert/legacy_layout.h"
-#include "convert/message_areas.h"
-#include "convert/steps/message_area_step.h"
-#include "convert/steps/work_buffers.h"
+#include "rules/legacy_layout.h"
+#include "rules/message_areas.h"
+#include "run/message_area_step.h"
+#include "run/work_buffers.h"
 #include "fuzz_check.h"
-#include "runtime/buffers.h"
+#include "run/buffers.h"
 
 namespace {
 

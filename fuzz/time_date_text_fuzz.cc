@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "support/counted_text.h"
-#include "support/time_date_text.h"
+#include "rules/counted_text.h"
+#include "rules/time_date_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/calendar.h"
+#include "rules/calendar.h"
 
 #include <gtest/gtest.h>
 

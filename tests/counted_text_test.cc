@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/counted_text.h"
+#include "rules/counted_text.h"
 
 #include <gtest/gtest.h>
 

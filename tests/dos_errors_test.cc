@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/dos_errors.h"
+#include "host/dos_errors.h"
 
 #include <gtest/gtest.h>
 

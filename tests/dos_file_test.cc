@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/dos_file.h"
+#include "host/dos_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/dos_names.h"
+#include "host/dos_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "convert/events.h"
+#include "rules/events.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/failure_rule.h"
+#include "run/failure_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(FailureRule, LocationIsTheFileNumberAndTheLineInUpperCaseHex) {
 // The number does not depend on where the sources were built.
 TEST(FailureRule, FileNumberDependsOnlyOnTheBaseName) {
   EXPECT_EQ(LocationOf(InWriteAtLine77()), LocationOf(InWriteAtLine77OfAnotherCheckout()));
-  EXPECT_EQ(FileNumberOf("/a/b/runtime/write_at.cc"), FileNumberOf("write_at.cc"));
+  EXPECT_EQ(FileNumberOf("/a/b/run/write_at.cc"), FileNumberOf("write_at.cc"));
   EXPECT_NE(FileNumberOf("write_at.cc"), FileNumberOf("write_at.h"));
 }
 
@@ -47,7 +47,7 @@ TEST(FailureRule, FileNumberDependsOnlyOnTheBaseName) {
 // and are never built into one program.
 bool SameHostUnit(const std::filesystem::path& a, const std::filesystem::path& b) {
   auto in_host_layer = [](const std::filesystem::path& path) {
-    return *path.begin() == "platform";
+    return *path.begin() == "host";
   };
   return in_host_layer(a) && in_host_layer(b) && a.filename() == b.filename();
 }
@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(FailureRule, RuntimeErrorMessageFor, testing::ValuesIn(
 
 // Nothing below this point may use the real file name or line of this file.
 namespace elsewhere {
-#line 77 "/home/builder/revertor/src/runtime/write_at.cc"
+#line 77 "/home/builder/revertor/src/run/write_at.cc"
 CallSite InWriteAtLine77() { return CallSite::Current(); }
-#line 77 "elsewhere/runtime/write_at.cc"
+#line 77 "elsewhere/run/write_at.cc"
 CallSite InWriteAtLine77OfAnotherCheckout() { return CallSite::Current(); }
 #line 2748 "failure_rule_test.cc"
 CallSite AtLine2748() { return CallSite::Current(); }

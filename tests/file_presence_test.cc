@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/file_presence.h"
+#include "run/file_presence.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

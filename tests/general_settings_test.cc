@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "convert/general_settings.h"
+#include "rules/general_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/steps/general_settings_step.h"
-#include "convert/steps/work_buffers.h"
+#include "run/general_settings_step.h"
+#include "run/work_buffers.h"
 #include "harness/board_fixture.h"
 #include "harness/legacy_expectation.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The layers of the source tree point one way: a file includes headers of its own
 // layer or of a layer it stands on, never above, and no two units (a header and
-// its source) depend on each other, directly or round a longer loop. The
-// conversion's rules (convert/) stand on support/ alone, and its steps
-// (convert/steps/) on the rules and the run's services; the inspector reads files
+// its source) depend on each other, directly or round a longer loop. Each folder
+// of src/ is one library: the conversion's rules (rules/) stand on nothing, the
+// run (run/) on the rules and the host layer (host/); the inspector reads files
 // by the rules and never reaches a step or a service of the run.
 
 #include <gtest/gtest.h>
@@ -25,18 +25,16 @@ namespace fs = std::filesystem;
 // The layers each layer may include besides its own. The driver and the inspector
 // are two programs: neither includes the other.
 const std::map<std::string, std::set<std::string>> kMayInclude = {
-    {"platform", {}},
-    {"support", {"platform"}},
-    {"runtime", {"platform", "support"}},
-    {"convert", {"support"}},
-    {"convert/steps", {"platform", "support", "runtime", "convert"}},
-    {"driver", {"platform", "support", "runtime", "convert", "convert/steps"}},
-    {"inspect", {"platform", "support", "convert"}},
+    {"host", {}},
+    {"rules", {}},
+    {"run", {"host", "rules"}},
+    {"driver", {"host", "rules", "run"}},
+    {"inspect", {"host", "rules"}},
 };
 
 struct Include {
-  std::string from;  // relative to src/, as "convert/events.cc"
-  std::string to;    // as written, "runtime/write_at.h"
+  std::string from;  // relative to src/, as "rules/events.cc"
+  std::string to;    // as written, "run/write_at.h"
 };
 
 std::vector<Include> ProjectIncludes() {
@@ -55,19 +53,16 @@ std::vector<Include> ProjectIncludes() {
   return found;
 }
 
-// "convert/steps" for a file under it, else the top folder: "convert", "inspect".
-std::string LayerOf(const std::string& path) {
-  if (path.starts_with("convert/steps/")) return "convert/steps";
-  return path.substr(0, path.find('/'));
-}
+// The library a file belongs to: the top folder, "rules", "run", "inspect".
+std::string LayerOf(const std::string& path) { return path.substr(0, path.find('/')); }
 
-// A header and its source are one unit: "platform/console". The host layer's
+// A header and its source are one unit: "host/console". The host layer's
 // headers are implemented once per host, in a folder of the host's own
-// ("platform/posix/console.cc"), and the implementation is the header's unit.
+// ("host/posix/console.cc"), and the implementation is the header's unit.
 std::string UnitOf(const std::string& path) {
-  static const std::regex kHostFolder("^platform/(posix|windows)/");
+  static const std::regex kHostFolder("^host/(posix|windows)/");
   return std::regex_replace(fs::path(path).replace_extension().generic_string(), kHostFolder,
-                            "platform/");
+                            "host/");
 }
 
 TEST(IncludeLayers, EveryIncludePointsToItsOwnFolderOrBelow) {
@@ -90,12 +85,12 @@ TEST(IncludeLayers, EveryIncludePointsToItsOwnFolderOrBelow) {
 // only files of the host layer include them, and no host includes another's, so a
 // host is added or changed without touching the rest.
 TEST(IncludeLayers, HostHeadersStayInTheirHost) {
-  static const std::regex kHostFolder("^platform/(posix|windows|web)/");
-  const std::set<std::string> kSharedByHosts = {"platform/terminal_sequences.h"};
+  static const std::regex kHostFolder("^host/(posix|windows|web)/");
+  const std::set<std::string> kSharedByHosts = {"host/terminal_sequences.h"};
   std::smatch match;
   for (const Include& include : ProjectIncludes()) {
     if (kSharedByHosts.count(include.to)) {
-      EXPECT_EQ(LayerOf(include.from), "platform")
+      EXPECT_EQ(LayerOf(include.from), "host")
           << include.from << " includes " << include.to << ", which only the hosts use";
     } else if (std::regex_search(include.to, match, kHostFolder)) {
       EXPECT_TRUE(include.from.starts_with(match[0].str()))

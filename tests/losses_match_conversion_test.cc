@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/events.h"
-#include "convert/file_area_list.h"
-#include "convert/input_records.h"
-#include "convert/message_areas.h"
+#include "rules/events.h"
+#include "rules/file_area_list.h"
+#include "rules/input_records.h"
+#include "rules/message_areas.h"
 #include "inspect/file_kind.h"
 #include "inspect/losses.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "convert/message_areas.h"
+#include "rules/message_areas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/number_text.h"
+#include "rules/number_text.h"
 
 #include <gtest/gtest.h>
 

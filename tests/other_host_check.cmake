@@ -12,8 +12,8 @@ if(status EQUAL 0)
   message(FATAL_ERROR "configuring for FreeBSD succeeded:\n${output}")
 endif()
 string(REGEX REPLACE "[ \n]+" " " errors "${errors}")
-foreach(expected "revertor has no host layer for FreeBSD" "src/platform/posix/"
-                 "src/platform/windows/" "src/platform/web/")
+foreach(expected "revertor has no host layer for FreeBSD" "src/host/posix/"
+                 "src/host/windows/" "src/host/web/")
   string(FIND "${errors}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the message does not say \"${expected}\":\n${errors}")

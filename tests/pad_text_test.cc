@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/pad_text.h"
+#include "rules/pad_text.h"
 
 #include <gtest/gtest.h>
 

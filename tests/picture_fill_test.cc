@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/picture_fill.h"
+#include "rules/picture_fill.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // arrives in order as the file's bytes followed by zeros, nothing after the last
 // record asked for is read, and the file takes a read per read-ahead buffer's
 // worth of records rather than one per record.
-#include "runtime/record_reader.h"
+#include "run/record_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@
 
 #include "harness/inside_dir.h"
 #include "harness/scratch_dir.h"
-#include "platform/dos_file.h"
-#include "runtime/buffers.h"
+#include "host/dos_file.h"
+#include "run/buffers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The remembered screen drawn again: a run's console steps are shown on one emulated
 // terminal, and the redraw, sent to a second one that the shell has scribbled over,
 // must give the same screen cell for cell, colours and cursor included.
-#include "platform/posix/screen_memory.h"
+#include "host/posix/screen_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/time_date_text.h"
+#include "rules/time_date_text.h"
 
 #include <gtest/gtest.h>
 

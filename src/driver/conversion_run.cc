@@ -5,21 +5,21 @@
 #include <cstddef>
 #include <iterator>
 
-#include "convert/board_files.h"
-#include "convert/steps/event_step.h"
-#include "convert/steps/file_area_step.h"
-#include "convert/steps/general_settings_step.h"
-#include "convert/steps/legacy_config.h"
-#include "convert/steps/message_area_step.h"
-#include "convert/steps/work_buffers.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/signals.h"
-#include "runtime/buffers.h"
-#include "runtime/failure_rule.h"
-#include "runtime/write_at.h"
-#include "support/counted_text.h"
-#include "support/file_presence.h"
+#include "rules/board_files.h"
+#include "run/event_step.h"
+#include "run/file_area_step.h"
+#include "run/general_settings_step.h"
+#include "run/legacy_config.h"
+#include "run/message_area_step.h"
+#include "run/work_buffers.h"
+#include "host/clock.h"
+#include "host/console.h"
+#include "host/signals.h"
+#include "run/buffers.h"
+#include "run/failure_rule.h"
+#include "run/write_at.h"
+#include "rules/counted_text.h"
+#include "run/file_presence.h"
 
 namespace {
 

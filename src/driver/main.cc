@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "driver/conversion_run.h"
-#include "support/version_notice.h"
+#include "rules/version_notice.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/character_set.h"
+#include "host/character_set.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The board's texts are in code page 437, the character set of the DOS consoles
 // they were typed on: "Caf\x82" is "Café", and 0xB0 .. 0xDF draw boxes and shades.
-// The host's converter (platform/character_set.h) turns them into UTF-8.
+// The host's converter (host/character_set.h) turns them into UTF-8.
 #pragma once
 
 #include <cstdint>

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "convert/file_area_list.h"
+#include "rules/file_area_list.h"
 #include "inspect/field_text.h"
-#include "support/counted_text.h"
-#include "support/little_endian.h"
+#include "rules/counted_text.h"
+#include "rules/little_endian.h"
 
 namespace R = FileAreaRecord;
 

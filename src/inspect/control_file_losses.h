@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "convert/input_records.h"
+#include "rules/input_records.h"
 #include "inspect/losses.h"
 
 // Whether the record holds an area at all: a name, a path or a number.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/little_endian.h"
+#include "rules/little_endian.h"
 
 namespace {
 

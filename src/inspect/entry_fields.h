@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "convert/table_fields.h"
+#include "rules/table_fields.h"
 #include "inspect/field_text.h"
 #include "inspect/record_fields.h"
 

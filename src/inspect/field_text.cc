@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "convert/legacy_layout.h"
+#include "rules/legacy_layout.h"
 #include "inspect/code_page_437.h"
 #include "inspect/json_text.h"
-#include "support/counted_text.h"
-#include "support/little_endian.h"
-#include "support/time_date_text.h"
+#include "rules/counted_text.h"
+#include "rules/little_endian.h"
+#include "rules/time_date_text.h"
 
 namespace {
 

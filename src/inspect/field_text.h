@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/counted_text.h"
+#include "rules/counted_text.h"
 
 // What stops a text short of its length byte: the characters a reader takes
 // (the conversion reads at most that many of a field of the board's files), or the

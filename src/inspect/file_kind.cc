@@ -5,9 +5,9 @@
 #include <cctype>
 #include <iterator>
 
-#include "convert/board_files.h"
-#include "convert/input_records.h"
-#include "convert/legacy_layout.h"
+#include "rules/board_files.h"
+#include "rules/input_records.h"
+#include "rules/legacy_layout.h"
 #include "inspect/count_text.h"
 #include "inspect/general_losses.h"
 #include "inspect/general_sections.h"

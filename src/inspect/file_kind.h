@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/board_files.h"
+#include "rules/board_files.h"
 #include "inspect/record_fields.h"
 
 struct LossList;

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "convert/general_settings.h"
-#include "convert/input_records.h"
-#include "convert/legacy_layout.h"
+#include "rules/general_settings.h"
+#include "rules/input_records.h"
+#include "rules/legacy_layout.h"
 #include "inspect/aligned_rows.h"
 #include "inspect/json_text.h"
 

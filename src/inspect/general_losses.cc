@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <string>
 
-#include "convert/general_settings.h"
-#include "convert/legacy_layout.h"
+#include "rules/general_settings.h"
+#include "rules/legacy_layout.h"
 #include "inspect/field_text.h"
 #include "inspect/time_date_losses.h"
-#include "support/counted_text.h"
-#include "support/little_endian.h"
+#include "rules/counted_text.h"
+#include "rules/little_endian.h"
 
 void GeneralSettingsLosses(std::span<const std::uint8_t> general, LossList& losses) {
   std::array<std::uint8_t, kGeneralBlockSize> block{};

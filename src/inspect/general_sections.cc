@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "convert/general_settings.h"
-#include "convert/input_records.h"
-#include "convert/legacy_layout.h"
+#include "rules/general_settings.h"
+#include "rules/input_records.h"
+#include "rules/legacy_layout.h"
 #include "inspect/field_text.h"
-#include "support/little_endian.h"
+#include "rules/little_endian.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "inspect/count_text.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
-#include "platform/read_only_files.h"
+#include "host/read_only_files.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
-#include "platform/program_text.h"
-#include "support/version_notice.h"
+#include "host/program_text.h"
+#include "rules/version_notice.h"
 
 namespace {
 

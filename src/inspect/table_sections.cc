@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "convert/events.h"
-#include "convert/input_records.h"
-#include "convert/legacy_layout.h"
+#include "rules/events.h"
+#include "rules/input_records.h"
+#include "rules/legacy_layout.h"
 #include "inspect/entry_fields.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-#include "convert/events.h"
-#include "convert/legacy_layout.h"
-#include "support/calendar.h"
-#include "support/time_date_text.h"
+#include "rules/events.h"
+#include "rules/legacy_layout.h"
+#include "rules/calendar.h"
+#include "rules/time_date_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "support/counted_text.h"
+#include "rules/counted_text.h"
 
 // How a value changes on its way into its text, for the loss report.
 struct TextChange {

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "platform/console.h"
+#include "host/console.h"
 
 namespace {
 

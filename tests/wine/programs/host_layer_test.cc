@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_file.h"
-#include "platform/windows/replacement.h"
+#include "host/dos_file.h"
+#include "host/windows/replacement.h"
 
 namespace {
 

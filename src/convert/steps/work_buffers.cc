@@ -1,5 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "convert/steps/work_buffers.h"
-
-std::uint8_t* GeneralRecord = nullptr;
-std::uint8_t* LegacyConfig = nullptr;

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+#include "host/posix/path_walk.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <string_view>
+
+#include "host/posix/entry_rules.h"
+
+namespace {
+
+constexpr int kMostLinks = 40;
+
+// What is still to be walked, the next step last: a component's name, or the end of
+// a link's target, where what the walk has reached is what that link leads to.
+struct Step {
+  std::string name;
+  bool ends_link = false;
+  uid_t link_owner = 0;
+};
+
+// What is left to walk, the next step last. It lives on the stack, not the heap: a
+// product's name is walked while the 200 file area records fill the run's heap. A
+// path with more steps than it holds is refused as too long.
+class Steps {
+ public:
+  void push_back(Step step) {
+    if (count_ == items_.size()) {
+      overflowed_ = true;
+      return;
+    }
+    items_[count_++] = std::move(step);
+  }
+  Step& back() { return items_[count_ - 1]; }
+  void pop_back() { --count_; }
+  bool empty() const { return count_ == 0; }
+  bool overflowed() const { return overflowed_; }
+  const Step* begin() const { return items_.data(); }
+  const Step* end() const { return items_.data() + count_; }
+
+ private:
+  std::array<Step, 256> items_;
+  std::size_t count_ = 0;
+  bool overflowed_ = false;
+};
+
+// Adds the components of `path` so that its first component is walked next.
+void PushComponents(Steps& steps, std::string_view path) {
+  std::size_t end = path.size();
+  while (end > 0) {
+    std::size_t slash = path.rfind('/', end - 1);
+    std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    if (end > start) steps.push_back({std::string(path.substr(start, end - start))});
+    if (slash == std::string_view::npos) break;
+    end = slash;
+  }
+}
+
+bool TrustedLinkOwner(uid_t owner) { return owner == RunningUser() || owner == 0; }
+
+// Whether a link may be followed to what has an owner `reached_owner`.
+bool MayFollow(const Step& link_end, uid_t reached_owner) {
+  return TrustedLinkOwner(link_end.link_owner) || link_end.link_owner == reached_owner;
+}
+
+// Whether a walk that stops here leaves a link unchecked that the rule would not
+// follow on trust alone: the walk then ends with access denied whatever stopped it.
+bool UntrustedLinkPending(const Steps& steps) {
+  for (const Step& step : steps)
+    if (step.ends_link && !TrustedLinkOwner(step.link_owner)) return true;
+  return false;
+}
+
+bool NoNameLeft(const Steps& steps) {
+  for (const Step& step : steps)
+    if (!step.ends_link) return false;
+  return true;
+}
+
+// The target of the link `handle` (an O_PATH handle on the link itself).
+bool ReadLink(int handle, std::string& target) {
+  char text[PATH_MAX];
+  ssize_t length = readlinkat(handle, "", text, sizeof text);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof text) return false;
+  target.assign(text, static_cast<std::size_t>(length));
+  return true;
+}
+
+int OpenPathOf(int directory, const char* name) {
+  return openat(directory, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The directory a walk starts in, opened for reading where it may be, so that a
+// product created in it has its directory synced through the same handle.
+int OpenStart(const char* name) {
+  int handle = openat(AT_FDCWD, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return handle >= 0 ? handle : OpenPathOf(AT_FDCWD, name);
+}
+
+// The status of what `handle` stands for, with the attributes that fstat does not
+// give (append-only, root of a mount) in `attributes`; one call either way.
+bool StatusOf(int handle, struct stat& info, std::uint64_t& attributes) {
+  struct statx status;
+  if (statx(handle, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &status) != 0)
+    return false;
+  info = {};
+  info.st_dev = makedev(status.stx_dev_major, status.stx_dev_minor);
+  info.st_ino = status.stx_ino;
+  info.st_mode = status.stx_mode;
+  info.st_nlink = status.stx_nlink;
+  info.st_uid = status.stx_uid;
+  info.st_gid = status.stx_gid;
+  info.st_rdev = makedev(status.stx_rdev_major, status.stx_rdev_minor);
+  info.st_size = static_cast<off_t>(status.stx_size);
+  info.st_mtim = {status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec};
+  attributes = status.stx_attributes & status.stx_attributes_mask;
+  return true;
+}
+
+// An entry with more than one link (a directory's own count says nothing) must pass
+// the rule for hard links.
+bool MayUseEntry(int directory, const struct stat& here, int handle, const struct stat& info) {
+  return S_ISDIR(info.st_mode) || info.st_nlink <= 1 ||
+         MayUseLinkedEntry(directory, here, handle, info);
+}
+
+// What a link followed only on its owner's account may lead to: a regular file on
+// an ordinary file system (or a new one in an ordinary directory).
+bool MayBeReachedOnOwnership(int handle, const struct stat* info) {
+  if (info != nullptr && !S_ISREG(info->st_mode)) return false;
+  return !IsOnKernelFileSystem(handle);
+}
+
+// The walk itself, with `directory` the handle it stands in; the caller closes
+// whatever `directory` holds at the end.
+DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
+  Steps steps;
+  PushComponents(steps, path);
+  if (steps.overflowed()) return kDosPathNotFound;
+  directory = OpenStart(!path.empty() && path[0] == '/' ? "/" : ".");
+  struct stat here;
+  std::uint64_t here_attributes = 0;
+  if (directory < 0 || !StatusOf(directory, here, here_attributes))
+    return DosErrorOf(errno, DosOperation::kOpen);
+  int links = 0;
+  // Whether a link on the way was followed only because its owner owns its target.
+  bool on_ownership = false;
+  while (!steps.empty()) {
+    Step step = std::move(steps.back());
+    steps.pop_back();
+    if (step.ends_link) {
+      if (!MayFollow(step, here.st_uid)) return kDosAccessDenied;
+      on_ownership = on_ownership || !TrustedLinkOwner(step.link_owner);
+      continue;
+    }
+    if (step.name == ".") continue;
+    bool last = NoNameLeft(steps);
+    int handle = OpenPathOf(directory, step.name.c_str());
+    if (handle < 0) {
+      int cause = errno;
+      if (UntrustedLinkPending(steps)) return kDosAccessDenied;
+      if (cause == ENOENT && last) {
+        if (on_ownership && !MayBeReachedOnOwnership(directory, nullptr)) return kDosAccessDenied;
+        walked.entry = step.name;
+        walked.directory_append_only = (here_attributes & STATX_ATTR_APPEND) != 0;
+        return kDosOk;
+      }
+      return cause == ENOENT ? kDosPathNotFound : DosErrorOf(cause, DosOperation::kOpen);
+    }
+    struct stat info;
+    std::uint64_t attributes = 0;
+    if (!StatusOf(handle, info, attributes)) {
+      int cause = errno;
+      close(handle);
+      return DosErrorOf(cause, DosOperation::kOpen);
+    }
+    if (!MayUseEntry(directory, here, handle, info)) {
+      close(handle);
+      return kDosAccessDenied;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      std::string target;
+      bool readable = ++links <= kMostLinks && ReadLink(handle, target);
+      close(handle);
+      if (!readable) return kDosPathNotFound;
+      steps.push_back({"", true, info.st_uid});
+      PushComponents(steps, target);
+      if (steps.overflowed()) return kDosPathNotFound;
+      if (!target.empty() && target[0] == '/') {
+        close(directory);
+        directory = OpenPathOf(AT_FDCWD, "/");
+        if (directory < 0 || !StatusOf(directory, here, here_attributes))
+          return DosErrorOf(errno, DosOperation::kOpen);
+      }
+      continue;
+    }
+    if (last) {
+      // What the last links lead to is this entry; each must be allowed to reach it.
+      for (const Step& rest : steps) {
+        if (!MayFollow(rest, info.st_uid)) {
+          close(handle);
+          return kDosAccessDenied;
+        }
+        on_ownership = on_ownership || !TrustedLinkOwner(rest.link_owner);
+      }
+      if (on_ownership && !MayBeReachedOnOwnership(handle, &info)) {
+        close(handle);
+        return kDosAccessDenied;
+      }
+      walked.entry = step.name;
+      walked.exists = true;
+      walked.info = info;
+      walked.handle = handle;
+      walked.directory_append_only = (here_attributes & STATX_ATTR_APPEND) != 0;
+      walked.mount_point = (attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+      // A file with no name left was renamed over (or removed) between the lookup
+      // and the status.
+      walked.changed = !S_ISDIR(info.st_mode) && info.st_nlink == 0;
+      return kDosOk;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+      close(handle);
+      return UntrustedLinkPending(steps) ? kDosAccessDenied : kDosPathNotFound;
+    }
+    close(directory);
+    directory = handle;
+    here = info;
+    here_attributes = attributes;
+  }
+  // Only "." components were left, or links to one: the name leads to a directory.
+  return kDosAccessDenied;
+}
+
+}  // namespace
+
+uid_t RunningUser() {
+  // The run never changes its user; asked once.
+  static const uid_t user = geteuid();
+  return user;
+}
+
+DosError WalkPath(const std::string& path, WalkedPath& walked) {
+  walked = WalkedPath{};
+  int directory = -1;
+  DosError error = Walk(path, directory, walked);
+  if (error != kDosOk) {
+    if (directory >= 0) close(directory);
+    return error;
+  }
+  walked.directory = directory;
+  return kDosOk;
+}
+
+void CloseWalked(WalkedPath& walked) {
+  if (walked.handle >= 0) close(walked.handle);
+  if (walked.directory >= 0) close(walked.directory);
+  walked.handle = -1;
+  walked.directory = -1;
+}
+
+bool IsSameEntry(const WalkedPath& walked, const struct stat& opened) {
+  return walked.exists && walked.info.st_dev == opened.st_dev &&
+         walked.info.st_ino == opened.st_ino;
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "host/process_end.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/console.h"
+#include "host/dos_file.h"
+
+void CleanUpForEnd(std::string_view final_text) {
+  // From here on no handler of the run comes between: not a stop that would draw the
+  // screen again over the final text, nor a second termination signal.
+  sigset_t all;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, nullptr);
+  AbandonCreatedFiles();
+  // Nothing is left to report a failed write to: the text goes out as far as it can.
+  while (!final_text.empty()) {
+    ssize_t count = write(STDOUT_FILENO, final_text.data(), final_text.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    final_text.remove_prefix(static_cast<std::size_t>(count));
+  }
+  ConsoleRestore();
+}
+
+void EndProcess(std::string_view final_text, int status) {
+  CleanUpForEnd(final_text);
+  _exit(status);
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#include "rules/message_areas.h"
+
+#include <cstddef>
+
+#include "rules/table_store.h"
+#include "rules/counted_text.h"
+#include "rules/little_endian.h"
+
+namespace {
+
+namespace R = MessageAreaRecord;
+namespace E = LegacyMessageAreaEntry;
+
+static_assert(DestinationsFit(R::kFields, E::kFields, {}));
+
+}  // namespace
+
+void StoreMessageAreaEntry(std::span<const std::uint8_t, MessageAreaRecord::Size> record,
+                           std::span<std::uint8_t, kMessageAreaEntrySize> entry) {
+  for (const RecordField& field : R::kFields) StoreSharedRule(field, E::kFields, record, entry);
+}

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#include "run/general_settings_step.h"
+
+#include "rules/general_settings.h"
+#include "rules/legacy_layout.h"
+#include "run/work_buffers.h"
+#include "host/dos_file.h"
+#include "run/failure_rule.h"
+#include "run/write_at.h"
+#include "rules/counted_text.h"
+
+void StoreGeneralBlock() {
+  StoreGeneralFields(GeneralRecordBytes(),
+                     LegacyConfigBytes().subspan(kGeneralBlockOffset, kGeneralBlockSize));
+}
+
+void ConvertGeneralSettings() {
+  ShowStatus(Joined({"Reading : ", kGeneralSettingsFile}));
+  DosFile file;
+  CheckIo(DosOpen(file, kGeneralSettingsFile));
+  // One request for the whole record into the zeroed buffer: a shorter file leaves
+  // the rest zero, and nothing after the first 2084 bytes is read.
+  CheckIo(DosRead(file, GeneralRecordBytes()));
+  CheckIo(DosClose(file));
+  StoreGeneralBlock();
+}

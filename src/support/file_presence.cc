@@ -1,9 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "support/file_presence.h"
-
-#include "platform/dos_names.h"
-
-bool FileExists(const CountedText& name) {
-  constexpr std::size_t kLongestName = 79;
-  return FindFirstEntry(ViewOf(name).substr(0, kLongestName));
-}
