@@ -23,18 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "rules/events.h"
 #include "rules/file_area_list.h"
 #include "rules/general_settings.h"
 #include "rules/message_areas.h"
+#include "run/buffers.h"
 #include "run/event_step.h"
 #include "run/file_area_step.h"
 #include "run/general_settings_step.h"
 #include "run/legacy_config.h"
 #include "run/message_area_step.h"
 #include "run/work_buffers.h"
-#include "fuzz_check.h"
-#include "run/buffers.h"
 
 namespace {
 

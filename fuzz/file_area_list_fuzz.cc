@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "rules/file_area_list.h"
-#include "run/file_area_step.h"
-#include "run/work_buffers.h"
 #include "fuzz_check.h"
 #include "host/dos_file.h"
+#include "rules/file_area_list.h"
 #include "run/buffers.h"
+#include "run/file_area_step.h"
 #include "run/record_reader.h"
+#include "run/work_buffers.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "rules/input_records.h"
-#include "run/work_buffers.h"
 #include "host/dos_file.h"
+#include "rules/input_records.h"
 #include "run/record_reader.h"
+#include "run/work_buffers.h"
 
 [[noreturn]] inline void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "rules/general_settings.h"
 #include "rules/legacy_layout.h"
+#include "rules/little_endian.h"
+#include "run/buffers.h"
 #include "run/general_settings_step.h"
 #include "run/work_buffers.h"
-#include "fuzz_check.h"
-#include "run/buffers.h"
-#include "rules/little_endian.h"
 
 namespace {
 

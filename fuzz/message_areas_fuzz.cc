@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_check.h"
 #include "rules/legacy_layout.h"
 #include "rules/message_areas.h"
+#include "run/buffers.h"
 #include "run/message_area_step.h"
 #include "run/work_buffers.h"
-#include "fuzz_check.h"
-#include "run/buffers.h"
 
 namespace {
 

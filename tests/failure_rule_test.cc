@@ -46,9 +46,7 @@ TEST(FailureRule, FileNumberDependsOnlyOnTheBaseName) {
 // Two hosts' implementations of one unit of the host layer have the same base name
 // and are never built into one program.
 bool SameHostUnit(const std::filesystem::path& a, const std::filesystem::path& b) {
-  auto in_host_layer = [](const std::filesystem::path& path) {
-    return *path.begin() == "host";
-  };
+  auto in_host_layer = [](const std::filesystem::path& path) { return *path.begin() == "host"; };
   return in_host_layer(a) && in_host_layer(b) && a.filename() == b.filename();
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "run/general_settings_step.h"
-#include "run/work_buffers.h"
 #include "harness/board_fixture.h"
 #include "harness/legacy_expectation.h"
+#include "run/general_settings_step.h"
+#include "run/work_buffers.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "inspect/file_kind.h"
+#include "inspect/losses.h"
 #include "rules/events.h"
 #include "rules/file_area_list.h"
 #include "rules/input_records.h"
 #include "rules/message_areas.h"
-#include "inspect/file_kind.h"
-#include "inspect/losses.h"
 
 namespace {
 

@@ -5,21 +5,21 @@
 #include <cstddef>
 #include <iterator>
 
+#include "host/clock.h"
+#include "host/console.h"
+#include "host/signals.h"
 #include "rules/board_files.h"
+#include "rules/counted_text.h"
+#include "run/buffers.h"
 #include "run/event_step.h"
+#include "run/failure_rule.h"
 #include "run/file_area_step.h"
+#include "run/file_presence.h"
 #include "run/general_settings_step.h"
 #include "run/legacy_config.h"
 #include "run/message_area_step.h"
 #include "run/work_buffers.h"
-#include "host/clock.h"
-#include "host/console.h"
-#include "host/signals.h"
-#include "run/buffers.h"
-#include "run/failure_rule.h"
 #include "run/write_at.h"
-#include "rules/counted_text.h"
-#include "run/file_presence.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "rules/file_area_list.h"
 #include "inspect/field_text.h"
 #include "rules/counted_text.h"
+#include "rules/file_area_list.h"
 #include "rules/little_endian.h"
 
 namespace R = FileAreaRecord;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <span>
 
-#include "rules/input_records.h"
 #include "inspect/losses.h"
+#include "rules/input_records.h"
 
 // Whether the record holds an area at all: a name, a path or a number.
 bool AreaHoldsSomething(std::span<const std::uint8_t, FileAreaRecord::Size> record);

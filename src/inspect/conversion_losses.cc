@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/board_files.h"
+#include "host/dos_names.h"
+#include "host/read_only_files.h"
 #include "inspect/count_text.h"
 #include "inspect/field_text.h"
 #include "inspect/file_kind.h"
@@ -15,8 +16,7 @@
 #include "inspect/json_text.h"
 #include "inspect/losses.h"
 #include "inspect/run_stop.h"
-#include "host/dos_names.h"
-#include "host/read_only_files.h"
+#include "rules/board_files.h"
 
 namespace {
 

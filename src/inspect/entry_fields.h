@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "rules/table_fields.h"
 #include "inspect/field_text.h"
 #include "inspect/record_fields.h"
+#include "rules/table_fields.h"
 
 // The value of a field of `kind` and `size` at `offset` of `bytes`; a text shows
 // at most `limit` characters, for the reason `why`.

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "rules/legacy_layout.h"
 #include "inspect/code_page_437.h"
 #include "inspect/json_text.h"
 #include "rules/counted_text.h"
+#include "rules/legacy_layout.h"
 #include "rules/little_endian.h"
 #include "rules/time_date_text.h"
 

@@ -5,14 +5,14 @@
 #include <cctype>
 #include <iterator>
 
-#include "rules/board_files.h"
-#include "rules/input_records.h"
-#include "rules/legacy_layout.h"
 #include "inspect/count_text.h"
 #include "inspect/general_losses.h"
 #include "inspect/general_sections.h"
 #include "inspect/table_losses.h"
 #include "inspect/table_sections.h"
+#include "rules/board_files.h"
+#include "rules/input_records.h"
+#include "rules/legacy_layout.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/board_files.h"
 #include "inspect/record_fields.h"
+#include "rules/board_files.h"
 
 struct LossList;
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "inspect/aligned_rows.h"
+#include "inspect/json_text.h"
 #include "rules/general_settings.h"
 #include "rules/input_records.h"
 #include "rules/legacy_layout.h"
-#include "inspect/aligned_rows.h"
-#include "inspect/json_text.h"
 
 namespace {
 

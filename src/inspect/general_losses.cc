@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <string>
 
-#include "rules/general_settings.h"
-#include "rules/legacy_layout.h"
 #include "inspect/field_text.h"
 #include "inspect/time_date_losses.h"
 #include "rules/counted_text.h"
+#include "rules/general_settings.h"
+#include "rules/legacy_layout.h"
 #include "rules/little_endian.h"
 
 void GeneralSettingsLosses(std::span<const std::uint8_t> general, LossList& losses) {

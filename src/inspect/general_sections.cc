@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "inspect/field_text.h"
 #include "rules/general_settings.h"
 #include "rules/input_records.h"
 #include "rules/legacy_layout.h"
-#include "inspect/field_text.h"
 #include "rules/little_endian.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "inspect/inspect_file.h"
 
+#include "host/read_only_files.h"
 #include "inspect/count_text.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
-#include "host/read_only_files.h"
 
 namespace {
 

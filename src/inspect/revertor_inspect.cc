@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/program_text.h"
 #include "inspect/code_page_437.h"
 #include "inspect/conversion_losses.h"
 #include "inspect/file_diff.h"
@@ -14,7 +15,6 @@
 #include "inspect/inspect_file.h"
 #include "inspect/json_text.h"
 #include "inspect/name_text.h"
-#include "host/program_text.h"
 #include "rules/version_notice.h"
 
 namespace {

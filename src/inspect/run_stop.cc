@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "rules/board_files.h"
-#include "inspect/json_text.h"
-#include "inspect/name_text.h"
 #include "host/dos_errors.h"
 #include "host/dos_names.h"
 #include "host/read_only_files.h"
+#include "inspect/json_text.h"
+#include "inspect/name_text.h"
+#include "rules/board_files.h"
 
 namespace {
 

@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "rules/events.h"
-#include "rules/file_area_list.h"
-#include "rules/input_records.h"
-#include "rules/legacy_layout.h"
-#include "rules/message_areas.h"
-#include "rules/table_fields.h"
-#include "rules/table_store.h"
 #include "inspect/control_file_losses.h"
 #include "inspect/entry_fields.h"
 #include "inspect/field_text.h"
 #include "inspect/losses.h"
 #include "inspect/time_date_losses.h"
 #include "rules/counted_text.h"
+#include "rules/events.h"
+#include "rules/file_area_list.h"
+#include "rules/input_records.h"
+#include "rules/legacy_layout.h"
 #include "rules/little_endian.h"
+#include "rules/message_areas.h"
+#include "rules/table_fields.h"
+#include "rules/table_store.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "inspect/entry_fields.h"
 #include "rules/events.h"
 #include "rules/input_records.h"
 #include "rules/legacy_layout.h"
-#include "inspect/entry_fields.h"
 
 namespace {
 

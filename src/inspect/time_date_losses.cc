@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "rules/calendar.h"
 #include "rules/events.h"
 #include "rules/legacy_layout.h"
-#include "rules/calendar.h"
 #include "rules/time_date_text.h"
 
 namespace {

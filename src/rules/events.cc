@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "rules/table_store.h"
 #include "rules/little_endian.h"
+#include "rules/table_store.h"
 #include "rules/time_date_text.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "rules/input_records.h"
 #include "rules/counted_text.h"
+#include "rules/input_records.h"
 
 // The picture of an event's date in the legacy entry: month, day and two-digit
 // year, 8 characters, so the date always fits the entry's 8-character field whole.

@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <span>
 
-#include "rules/input_records.h"
 #include "rules/counted_text.h"
+#include "rules/input_records.h"
 
 // Whether `record` gets a line in the list: its name has at least 3 characters.
 bool IsListedFileArea(std::span<const std::uint8_t, FileAreaRecord::Size> record);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "rules/input_records.h"
 #include "rules/counted_text.h"
+#include "rules/input_records.h"
 #include "rules/little_endian.h"
 #include "rules/time_date_text.h"
 

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "rules/table_store.h"
 #include "rules/counted_text.h"
 #include "rules/little_endian.h"
+#include "rules/table_store.h"
 
 namespace {
 

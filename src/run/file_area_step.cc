@@ -7,15 +7,15 @@
 #include <span>
 #include <string_view>
 
+#include "host/dos_file.h"
+#include "rules/counted_text.h"
 #include "rules/file_area_list.h"
 #include "rules/input_records.h"
-#include "host/dos_file.h"
+#include "rules/pad_text.h"
 #include "run/buffers.h"
 #include "run/failure_rule.h"
 #include "run/record_reader.h"
 #include "run/write_at.h"
-#include "rules/counted_text.h"
-#include "rules/pad_text.h"
 
 std::uint8_t* FileAreaRecords[FileAreaRecord::Count];
 

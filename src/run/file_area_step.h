@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rules/input_records.h"
 #include "host/dos_file.h"
+#include "rules/input_records.h"
 
 // Reads all 200 records into buffers held at once (pass 1, measuring), then writes
 // the list (pass 2). Shows "Reading : FileCFG.Dat", then "Writting : Varnolek.Ctl".

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "run/general_settings_step.h"
 
+#include "host/dos_file.h"
+#include "rules/counted_text.h"
 #include "rules/general_settings.h"
 #include "rules/legacy_layout.h"
-#include "run/work_buffers.h"
-#include "host/dos_file.h"
 #include "run/failure_rule.h"
+#include "run/work_buffers.h"
 #include "run/write_at.h"
-#include "rules/counted_text.h"
 
 void StoreGeneralBlock() {
   StoreGeneralFields(GeneralRecordBytes(),

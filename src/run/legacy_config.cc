@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "run/legacy_config.h"
 
-#include "rules/board_files.h"
-#include "run/work_buffers.h"
 #include "host/dos_file.h"
+#include "rules/board_files.h"
 #include "run/failure_rule.h"
+#include "run/work_buffers.h"
 #include "run/write_at.h"
 
 void WriteLegacyConfig() {

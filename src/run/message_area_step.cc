@@ -3,11 +3,11 @@
 
 #include <cstddef>
 
-#include "rules/message_areas.h"
-#include "run/work_buffers.h"
-#include "run/record_reader.h"
-#include "run/write_at.h"
 #include "rules/counted_text.h"
+#include "rules/message_areas.h"
+#include "run/record_reader.h"
+#include "run/work_buffers.h"
+#include "run/write_at.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "run/call_site.h"
 #include "rules/counted_text.h"
+#include "run/call_site.h"
 
 // Moves the cursor to `column`, `row` (a position outside the screen leaves it where
 // it is), clears to the end of that row in the current colours and writes `text`
