@@ -2,6 +2,338 @@
 #include "host/windows/replacement.h"
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <cstring>
+
+#include "host/windows/entry_spelling.h"
+#include "host/windows/file_opens.h"
+#include "host/windows/in_place_write.h"
+#include "host/windows/wide_text.h"
+
+namespace {
+
+// The temporary file being written, where the console's control handler, which
+// runs on a thread of its own, can remove it. The lock is held while the file is
+// made, renamed or removed, so the record of it always matches the disk. It is a
+// critical section, which the thread that holds it may enter again.
+struct TemporaryLock {
+  TemporaryLock() { InitializeCriticalSection(&section); }
+  CRITICAL_SECTION section;
+};
+TemporaryLock temporary_lock;
+wchar_t pending_temporary[MAX_PATH + 64];
+HANDLE pending_handle = INVALID_HANDLE_VALUE;  // while the temporary file is open
+bool temporary_pending = false;
+
+class TemporaryLockHeld {
+ public:
+  TemporaryLockHeld() { EnterCriticalSection(&temporary_lock.section); }
+  ~TemporaryLockHeld() { LeaveCriticalSection(&temporary_lock.section); }
+  TemporaryLockHeld(const TemporaryLockHeld&) = delete;
+  TemporaryLockHeld& operator=(const TemporaryLockHeld&) = delete;
+};
+
+HANDLE HandleOf(const DosFile& file) { return reinterpret_cast<HANDLE>(file.handle); }
+
+void SetHandle(DosFile& file, HANDLE handle) {
+  file.handle = reinterpret_cast<std::intptr_t>(handle);
+}
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The folder part of `path` with its separator, empty for the current folder.
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where the old file stays during the exchange: the temporary file's name and ".old".
+std::wstring BackupOf(const std::wstring& temporary) { return temporary + L".old"; }
+
+// A file's access list as the system gives it, freed with the record.
+struct AccessList {
+  AccessList() = default;
+  AccessList(const AccessList&) = delete;
+  AccessList& operator=(const AccessList&) = delete;
+  ~AccessList() {
+    if (descriptor) LocalFree(descriptor);
+  }
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL list = nullptr;
+};
+
+bool ReadAccessList(HANDLE handle, AccessList& access) {
+  return GetSecurityInfo(handle, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                         &access.list, nullptr, &access.descriptor) == ERROR_SUCCESS;
+}
+
+// The access list in the system's text form, protection from inheritance included,
+// which two files share exactly when their lists are the same.
+std::wstring TextOf(const AccessList& access) {
+  wchar_t* text = nullptr;
+  if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(
+          access.descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+    return {};
+  std::wstring copy(text);
+  LocalFree(text);
+  return copy;
+}
+
+// What the new file takes from the old one.
+struct OldFile {
+  DWORD attributes = 0;
+  DWORD links = 0;
+  AccessList access;
+  bool access_read = false;
+};
+
+// The attributes a new file is given: the old file's Hidden, System and
+// not-indexed marks, and Archive, which Windows sets on every file written.
+constexpr DWORD kCarriedAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Tells what the opened entry `handle` is; an error for an entry that is not a
+// writable file on disk.
+DosError LookAt(HANDLE handle, OldFile& old) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return kDosAccessDenied;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return LastDosError(DosOperation::kOpen);
+  if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+    return kDosAccessDenied;
+  old.attributes = info.dwFileAttributes;
+  old.links = info.nNumberOfLinks;
+  old.access_read = ReadAccessList(handle, old.access);
+  return kDosOk;
+}
+
+// Gives the new file `handle` the old file's attributes and access list; false
+// when either cannot be set exactly. The list is set only where it differs from
+// the one the new file got from its folder, and then read back.
+bool CarryOver(HANDLE handle, const OldFile& old) {
+  FILE_BASIC_INFO basic{};
+  basic.FileAttributes = (old.attributes & kCarriedAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+  if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) return false;
+  if (!old.access_read) return false;
+  std::wstring wanted = TextOf(old.access);
+  AccessList given;
+  if (wanted.empty() || !ReadAccessList(handle, given)) return false;
+  if (TextOf(given) == wanted) return true;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  if (!GetSecurityDescriptorControl(old.access.descriptor, &control, &revision)) return false;
+  SECURITY_INFORMATION what =
+      DACL_SECURITY_INFORMATION |
+      ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  if (SetSecurityInfo(handle, SE_FILE_OBJECT, what, nullptr, nullptr, old.access.list, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  AccessList set;
+  return ReadAccessList(handle, set) && TextOf(set) == wanted;
+}
+
+// Creates the temporary file beside `target`, named after it and after this
+// process, with its backup name free as well; INVALID_HANDLE_VALUE with the last
+// error set when that is not possible. A name taken by anything (a file, a folder)
+// is passed over and the next one tried.
+HANDLE CreateTemporary(DosFile& file, const std::string& target) {
+  std::string stem = DirectoryOf(target) + "." + BaseOf(target) + "." +
+                     std::to_string(GetCurrentProcessId()) + ".";
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::string path = stem + std::to_string(attempt);
+    std::wstring wide = WideOf(path);
+    if (BackupOf(wide).size() >= sizeof pending_temporary / sizeof pending_temporary[0]) {
+      SetLastError(ERROR_FILENAME_EXCED_RANGE);
+      return INVALID_HANDLE_VALUE;
+    }
+    TemporaryLockHeld held;
+    if (Exists(BackupOf(wide))) continue;
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_DAC,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD failure = GetLastError();
+      if (failure == ERROR_FILE_EXISTS || failure == ERROR_ALREADY_EXISTS) continue;
+      if (failure == ERROR_ACCESS_DENIED && Exists(wide)) continue;
+      SetLastError(failure);
+      return INVALID_HANDLE_VALUE;
+    }
+    std::memcpy(pending_temporary, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    pending_handle = handle;
+    temporary_pending = true;
+    file.temporary_path = path;
+    return handle;
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return INVALID_HANDLE_VALUE;
+}
+
+// Closes the temporary file's handle, which the lock's holder may then rename.
+bool CloseTemporary(DosFile& file) {
+  TemporaryLockHeld held;
+  pending_handle = INVALID_HANDLE_VALUE;
+  bool closed = CloseHandle(HandleOf(file));
+  file.handle = -1;
+  return closed;
+}
+
+// Forgets the temporary file: it is gone, or it has to stay.
+void ForgetTemporary(DosFile& file) {
+  temporary_pending = false;
+  file.temporary_path.clear();
+}
+
+// Removes the temporary file, closing it first if it is still open.
+void RemoveTemporary(DosFile& file) {
+  if (file.temporary_path.empty()) return;
+  TemporaryLockHeld held;
+  if (file.handle != -1) (void)CloseTemporary(file);
+  DeleteFileW(WideOf(file.temporary_path).c_str());
+  ForgetTemporary(file);
+}
+
+DosError BeginInPlace(DosFile& file, const std::wstring& path) {
+  HANDLE handle = OpenForRewrite(path);
+  if (handle == INVALID_HANDLE_VALUE) return LastDosError(DosOperation::kOpen);
+  SetHandle(file, handle);
+  file.replacement.state = kInPlace;
+  return kDosOk;
+}
+
+// Puts the finished temporary file in place of the old file.
+DosError Exchange(DosFile& file) {
+  std::wstring target = WideOf(file.target_path);
+  std::wstring temporary = WideOf(file.temporary_path);
+  std::wstring backup = BackupOf(temporary);
+  TemporaryLockHeld held;
+  DosError error = kDosOk;
+  if (SpellingOf(file.target_path).other_spellings) {
+    if (!RenameFile(temporary, target, true)) {
+      error = LastDosError(DosOperation::kClose);
+      DeleteFileW(temporary.c_str());
+    }
+  } else if (ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
+                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    if (!DeleteFileW(backup.c_str())) error = LastDosError(DosOperation::kClose);
+  } else {
+    DWORD failure = GetLastError();
+    error = DosErrorOf(static_cast<int>(failure), DosOperation::kClose);
+    switch (StepAfterFailedReplace(failure, Exists(target), Exists(backup))) {
+      case AfterFailedReplace::kNewTakesTheName:
+        error = TakeFreeName(temporary, target);
+        if (error) DeleteFileW(temporary.c_str());
+        break;
+      case AfterFailedReplace::kSettleTheExchange:
+        error = SettleExchange(target, temporary, backup, error);
+        break;
+      case AfterFailedReplace::kDiscardTheNew:
+        DeleteFileW(temporary.c_str());
+        break;
+      case AfterFailedReplace::kNewTakesTheFreeName:
+        if (TakeFreeName(temporary, target) == kDosOk) error = kDosOk;
+        break;
+    }
+  }
+  ForgetTemporary(file);
+  return error;
+}
+
+// Gives the finished temporary file the product's name, which nothing held when
+// the file was created.
+DosError TakeTheName(DosFile& file) {
+  std::wstring temporary = WideOf(file.temporary_path);
+  TemporaryLockHeld held;
+  DosError error = TakeFreeName(temporary, WideOf(file.target_path));
+  if (error) DeleteFileW(temporary.c_str());
+  ForgetTemporary(file);
+  return error;
+}
+
+}  // namespace
+
+DosError BeginReplacement(DosFile& file, const std::string& path) {
+  std::wstring wide = WideOf(path);
+  file.target_path = path;
+  OldFile old;
+  HANDLE entry = OpenOldProduct(wide);
+  bool has_old = entry != INVALID_HANDLE_VALUE;
+  if (!has_old) {
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return LastDosError(DosOperation::kOpen);
+  } else {
+    DosError error = LookAt(entry, old);
+    CloseHandle(entry);
+    if (error) return error;
+    if (old.links > 1) return BeginInPlace(file, wide);
+  }
+
+  HANDLE handle = CreateTemporary(file, path);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // A folder that refuses new names may still let the old file be rewritten.
+    if (has_old && GetLastError() == ERROR_ACCESS_DENIED) return BeginInPlace(file, wide);
+    return LastDosError(DosOperation::kOpen);
+  }
+  SetHandle(file, handle);
+  if (!has_old) {
+    file.replacement.state = kNoOldFile;
+    return kDosOk;
+  }
+  if (!CarryOver(handle, old)) {
+    RemoveTemporary(file);
+    return BeginInPlace(file, wide);
+  }
+  file.replacement.state = kThroughTemporary;
+  return kDosOk;
+}
+
+DosError WriteReplacement(DosFile& file, std::span<const std::uint8_t> bytes) {
+  if (file.replacement.state != kInPlace) return WriteAllTo(HandleOf(file), bytes);
+  file.replacement.held.insert(file.replacement.held.end(), bytes.begin(), bytes.end());
+  return kDosOk;
+}
+
+DosError CommitReplacement(DosFile& file, DosError failure) {
+  DosError error = failure;
+  if (file.replacement.state == kInPlace) {
+    if (!error) error = RewriteInPlace(HandleOf(file), file.replacement.held);
+    if (!CloseHandle(HandleOf(file)) && !error) error = LastDosError(DosOperation::kClose);
+    file.handle = -1;
+    file.replacement.held.clear();
+  } else {
+    if (!error && !FlushFileBuffers(HandleOf(file))) error = LastDosError(DosOperation::kWrite);
+    if (!CloseTemporary(file) && !error) error = LastDosError(DosOperation::kClose);
+    if (error)
+      RemoveTemporary(file);
+    else
+      error = file.replacement.state == kNoOldFile ? TakeTheName(file) : Exchange(file);
+  }
+  file.replacement.state = error ? kAbandoned : kCommitted;
+  return error;
+}
+
+// Every call ends the process, so the lock is kept: no later temporary file is made
+// between this and the end, whichever thread gets here. A temporary file still open
+// is marked for removal through its handle, which was opened for that; the system
+// removes it as the process ends and closes it.
+void AbandonReplacement() {
+  EnterCriticalSection(&temporary_lock.section);
+  if (!temporary_pending) return;
+  if (pending_handle != INVALID_HANDLE_VALUE) {
+    FILE_DISPOSITION_INFO removal{TRUE};
+    SetFileInformationByHandle(pending_handle, FileDispositionInfo, &removal, sizeof removal);
+  }
+  DeleteFileW(pending_temporary);
+  temporary_pending = false;
+}
 
 AfterFailedReplace StepAfterFailedReplace(unsigned long failure, bool old_at_name,
                                           bool old_at_backup) {
@@ -16,14 +348,24 @@ bool RenameFile(const std::wstring& from, const std::wstring& to, bool over) {
   return MoveFileExW(from.c_str(), to.c_str(), flags);
 }
 
+DosError TakeFreeName(const std::wstring& temporary, const std::wstring& target) {
+  if (CreateHardLinkW(target.c_str(), temporary.c_str(), nullptr))
+    return DeleteFileW(temporary.c_str()) ? kDosOk : LastDosError(DosOperation::kClose);
+  DWORD failure = GetLastError();
+  if (failure == ERROR_INVALID_FUNCTION || failure == ERROR_NOT_SUPPORTED) {
+    if (RenameFile(temporary, target, false)) return kDosOk;
+    failure = GetLastError();
+  }
+  if (failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS)
+    return Exists(target) ? kDosFileExists : kDosAccessDenied;
+  return DosErrorOf(static_cast<int>(failure), DosOperation::kClose);
+}
+
 DosError SettleExchange(const std::wstring& target, const std::wstring& temporary,
                         const std::wstring& backup, DosError failure) {
-  auto last_error = [] {
-    return DosErrorOf(static_cast<int>(GetLastError()), DosOperation::kClose);
-  };
   if (RenameFile(temporary, target, false))
-    return DeleteFileW(backup.c_str()) ? kDosOk : last_error();
-  DosError error = last_error();
+    return DeleteFileW(backup.c_str()) ? kDosOk : LastDosError(DosOperation::kClose);
+  DosError error = LastDosError(DosOperation::kClose);
   if (RenameFile(backup, target, false)) {
     DeleteFileW(temporary.c_str());
     return failure;
