@@ -6,7 +6,9 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "host/windows/entry_spelling.h"
 #include "host/windows/file_opens.h"
@@ -210,6 +212,40 @@ DosError BeginInPlace(DosFile& file, const std::wstring& path) {
   return kDosOk;
 }
 
+// The finished temporary file's content, or false when it cannot be read back.
+bool ReadBack(const std::wstring& temporary, std::vector<std::uint8_t>& content) {
+  HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool read = GetFileSizeEx(handle, &size) && size.QuadPart < (std::int64_t{1} << 30);
+  if (read) content.resize(static_cast<std::size_t>(size.QuadPart));
+  std::size_t filled = 0;
+  while (read && filled < content.size()) {
+    DWORD count = 0;
+    read = ReadFile(handle, content.data() + filled, static_cast<DWORD>(content.size() - filled),
+                    &count, nullptr) &&
+           count > 0;
+    filled += count;
+  }
+  CloseHandle(handle);
+  return read;
+}
+
+// The exchange was refused with the old file still whole under its name, as where
+// the folder lets no name go (a file system's append-only folder) or the name is a
+// mount: the old file is rewritten in place with the new content instead. Where
+// that cannot be done either, the exchange's own error `failure` stands.
+DosError RewriteFrom(const std::wstring& temporary, const std::wstring& target, DosError failure) {
+  std::vector<std::uint8_t> content;
+  if (!ReadBack(temporary, content)) return failure;
+  HANDLE handle = OpenForRewrite(target);
+  if (handle == INVALID_HANDLE_VALUE) return failure;
+  DosError error = RewriteInPlace(handle, content);
+  if (!CloseHandle(handle) && !error) error = LastDosError(DosOperation::kClose);
+  return error;
+}
+
 // Puts the finished temporary file in place of the old file.
 DosError Exchange(DosFile& file) {
   std::wstring target = WideOf(file.target_path);
@@ -237,6 +273,7 @@ DosError Exchange(DosFile& file) {
         error = SettleExchange(target, temporary, backup, error);
         break;
       case AfterFailedReplace::kDiscardTheNew:
+        error = RewriteFrom(temporary, target, error);
         DeleteFileW(temporary.c_str());
         break;
       case AfterFailedReplace::kNewTakesTheFreeName:
