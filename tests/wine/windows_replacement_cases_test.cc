@@ -34,23 +34,25 @@ namespace fs = std::filesystem;
 
 const std::string kOldRecord = "the earlier record";
 const std::string kOldList = "the earlier list";
+const std::string kLongOldRecord(20000, 'o');
 
 enum class Old {
-  kNone,             // no products yet
-  kPlain,            // both products plain files
-  kReadOnly,         // Config.BBs read-only (no write permission, which Wine shows so)
-  kHardLinked,       // Config.BBs also named Config.Bak
-  kLinkToFile,       // Config.BBs a symbolic link to Record.Dat
-  kDangling,         // Config.BBs a symbolic link to Missing.Dat, which is not there
-  kLooping,          // Config.BBs and Loop.Lnk symbolic links to each other
-  kFifo,             // Varnolek.Ctl a FIFO
-  kDevice,           // Config.BBs a character device (the null device)
-  kDirectory,        // Config.BBs a folder
-  kHeldOpen,         // Config.BBs held open by another Windows program, sharing nothing
-  kHiddenSystem,     // Config.BBs with the Hidden and System attributes
-  kHiddenSystemTwo,  // the same, beside config.bbs, another spelling
-  kPrivateAccess,    // Config.BBs of mode 0600: an access list the folder does not give
-  kMountedOver,      // another file mounted over Config.BBs, which no rename replaces
+  kNone,              // no products yet
+  kPlain,             // both products plain files
+  kReadOnly,          // Config.BBs read-only (no write permission, which Wine shows so)
+  kHardLinked,        // Config.BBs also named Config.Bak
+  kHardLinkedLonger,  // the same, with an old record longer than the new one
+  kLinkToFile,        // Config.BBs a symbolic link to Record.Dat
+  kDangling,          // Config.BBs a symbolic link to Missing.Dat, which is not there
+  kLooping,           // Config.BBs and Loop.Lnk symbolic links to each other
+  kFifo,              // Varnolek.Ctl a FIFO
+  kDevice,            // Config.BBs a character device (the null device)
+  kDirectory,         // Config.BBs a folder
+  kHeldOpen,          // Config.BBs held open by another Windows program, sharing nothing
+  kHiddenSystem,      // Config.BBs with the Hidden and System attributes
+  kHiddenSystemTwo,   // the same, beside config.bbs, another spelling
+  kPrivateAccess,     // Config.BBs of mode 0600: an access list the folder does not give
+  kMountedOver,       // another file mounted over Config.BBs, which no rename replaces
 };
 
 enum class Fault { kNone, kFullDisk, kSizeLimit };
@@ -87,6 +89,14 @@ const ReplacementCase kCases[] = {
      {{"Config.BBs", File(kOldRecord)}, {"Varnolek.Ctl", File(kNewList)}}},
     {"HardLinked",
      Old::kHardLinked,
+     Fault::kNone,
+     0,
+     {{"Config.BBs", File(kNewRecord)},
+      {"Config.Bak", File(kNewRecord)},
+      {"Varnolek.Ctl", File(kNewList)}},
+     {"Config.BBs", "Config.Bak"}},
+    {"HardLinkedLongerThanTheNew",
+     Old::kHardLinkedLonger,
      Fault::kNone,
      0,
      {{"Config.BBs", File(kNewRecord)},
@@ -264,7 +274,9 @@ void LayOut(Old old, const ScratchDir& dir, const fs::path& board, const fs::pat
       break;
   }
   if (old == Old::kReadOnly) fs::permissions(board / "Config.BBs", fs::perms(0444));
-  if (old == Old::kHardLinked) fs::create_hard_link(board / "Config.BBs", board / "Config.Bak");
+  if (old == Old::kHardLinkedLonger) write("Config.BBs", kLongOldRecord);
+  if (old == Old::kHardLinked || old == Old::kHardLinkedLonger)
+    fs::create_hard_link(board / "Config.BBs", board / "Config.Bak");
   if (old == Old::kPrivateAccess) fs::permissions(board / "Config.BBs", fs::perms(0600));
   if (old == Old::kHiddenSystemTwo) write("config.bbs", "another spelling");
   if (old == Old::kHiddenSystem || old == Old::kHiddenSystemTwo) {
