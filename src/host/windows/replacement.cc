@@ -246,6 +246,21 @@ DosError RewriteFrom(const std::wstring& temporary, const std::wstring& target, 
   return error;
 }
 
+// Rewrites in place the old file `path`, which could not be opened for removal: a
+// file on disk that is not read-only.
+DosError BeginRewriteOnly(DosFile& file, const std::wstring& path) {
+  HANDLE handle = OpenForRewrite(path);
+  if (handle == INVALID_HANDLE_VALUE) return LastDosError(DosOperation::kOpen);
+  OldFile old;
+  if (DosError error = LookAt(handle, old)) {
+    CloseHandle(handle);
+    return error;
+  }
+  SetHandle(file, handle);
+  file.replacement.state = kInPlace;
+  return kDosOk;
+}
+
 // Puts the finished temporary file in place of the old file.
 DosError Exchange(DosFile& file) {
   std::wstring target = WideOf(file.target_path);
@@ -305,7 +320,12 @@ DosError BeginReplacement(DosFile& file, const std::string& path) {
   HANDLE entry = OpenOldProduct(wide);
   bool has_old = entry != INVALID_HANDLE_VALUE;
   if (!has_old) {
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) return LastDosError(DosOperation::kOpen);
+    DWORD failure = GetLastError();
+    // A file this user may write but not remove cannot be replaced; it can still
+    // be rewritten.
+    if (failure == ERROR_ACCESS_DENIED) return BeginRewriteOnly(file, wide);
+    if (failure != ERROR_FILE_NOT_FOUND)
+      return DosErrorOf(static_cast<int>(failure), DosOperation::kOpen);
   } else {
     DosError error = LookAt(entry, old);
     CloseHandle(entry);

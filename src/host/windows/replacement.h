@@ -37,13 +37,17 @@
 //                      the new file over the name in one step instead (MoveFileExW).
 //                      A failed exchange is settled as StepAfterFailedReplace says.
 //   kInPlace           An old file with other hard links, or whose attributes or
-//                      access list cannot be carried over, or in a folder where no
-//                      temporary file can be made. It is opened for reading and
-//                      writing (OpenForRewrite) but not truncated; the new content
-//                      is held in the DosFile until CommitReplacement rewrites the
-//                      file with it (host/windows/in_place_write.h). It keeps
-//                      everything but its content: links, attributes, access list,
-//                      owner, streams.
+//                      access list cannot be carried over, or that this user may
+//                      write but not remove, or in a folder where no temporary file
+//                      can be made. It is opened for reading and writing
+//                      (OpenForRewrite) but not truncated; the new content is held
+//                      in the DosFile until CommitReplacement rewrites the file
+//                      with it (host/windows/in_place_write.h). It keeps everything
+//                      but its content: links, attributes, access list, owner,
+//                      streams. An exchange that ReplaceFileW refuses while the old
+//                      file is still whole under its name (a name mounted over)
+//                      ends the same way: the old file is rewritten from the
+//                      finished temporary file, which is then removed.
 //   kCommitted         CommitReplacement succeeded: the name holds the new content.
 //   kAbandoned         A write or the commit failed, or the run ends before the
 //                      close (AbandonReplacement, through AbandonCreatedFiles).
