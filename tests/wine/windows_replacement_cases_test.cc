@@ -435,4 +435,50 @@ TEST_P(WindowsHeldFiles, AreForeseenByTheInspectorAndStopTheRunThere) {
 INSTANTIATE_TEST_SUITE_P(Files, WindowsHeldFiles, testing::ValuesIn(kHeldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A folder that takes new names but lets none go (chattr +a): a Windows program
+// cannot make a file without a name, so each product's temporary file stays there,
+// complete, beside the product, which is rewritten in place (or, where there was
+// none, takes the name). The run finishes; the manual says what stays.
+class WindowsAppendOnlyFolder : public testing::TestWithParam<bool> {};
+
+TEST_P(WindowsAppendOnlyFolder, GetsItsProductsAndKeepsTheTemporaryNames) {
+  bool old_products = GetParam();
+  if (geteuid() != 0) GTEST_SKIP() << "chattr +a needs root";
+  ScratchDir dir;
+  CopySampleInputs(dir.path());
+  if (old_products) {
+    dir.Write("Config.BBs", kOldRecord);
+    dir.Write("Varnolek.Ctl", kOldList);
+  }
+  std::string quoted = "'" + dir.path().string() + "'";
+  if (std::system(("chattr +a " + quoted + " 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "the file system of " << dir.path() << " has no append-only folders";
+  DirectoryState before = StateOf(dir.path());
+
+  RunResult run = RunUnderWine(kWindowsRevertor, dir.path());
+  DirectoryState after = StateOf(dir.path());
+  ASSERT_EQ(std::system(("chattr -a " + quoted).c_str()), 0);
+
+  EXPECT_EQ(run.exit_status, 0) << run.output << run.errors;
+  EXPECT_EQ(after["Config.BBs"].content, kNewRecord);
+  EXPECT_EQ(after["Varnolek.Ctl"].content, kNewList);
+  if (old_products) {
+    EXPECT_EQ(after["Config.BBs"].inode, before["Config.BBs"].inode);
+    EXPECT_EQ(after["Varnolek.Ctl"].inode, before["Varnolek.Ctl"].inode);
+  }
+  std::vector<std::string> left;
+  for (const auto& [name, entry] : after) {
+    if (before.count(name) || name == "Config.BBs" || name == "Varnolek.Ctl") continue;
+    bool record = name.starts_with(".Config.BBs.");
+    EXPECT_TRUE(record || name.starts_with(".Varnolek.Ctl.")) << name << " was left";
+    EXPECT_EQ(entry.content, record ? kNewRecord : kNewList) << name;
+    left.push_back(name);
+  }
+  EXPECT_EQ(left.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, WindowsAppendOnlyFolder, testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "WithOldProducts" : "WithoutProducts");
+});
+
 }  // namespace

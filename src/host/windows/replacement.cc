@@ -405,11 +405,18 @@ bool RenameFile(const std::wstring& from, const std::wstring& to, bool over) {
   return MoveFileExW(from.c_str(), to.c_str(), flags);
 }
 
+// Where the file system makes no hard links (FAT, some shares) the file is renamed
+// without replacing, which there never replaces anything either. Once the name is
+// taken the product is in place: a temporary name that the folder does not let go
+// (a Unix append-only folder under Wine) stays, as the manual says.
 DosError TakeFreeName(const std::wstring& temporary, const std::wstring& target) {
-  if (CreateHardLinkW(target.c_str(), temporary.c_str(), nullptr))
-    return DeleteFileW(temporary.c_str()) ? kDosOk : LastDosError(DosOperation::kClose);
+  if (CreateHardLinkW(target.c_str(), temporary.c_str(), nullptr)) {
+    DeleteFileW(temporary.c_str());
+    return kDosOk;
+  }
   DWORD failure = GetLastError();
-  if (failure == ERROR_INVALID_FUNCTION || failure == ERROR_NOT_SUPPORTED) {
+  if (failure == ERROR_INVALID_FUNCTION || failure == ERROR_NOT_SUPPORTED ||
+      failure == ERROR_INVALID_PARAMETER || failure == ERROR_ACCESS_DENIED) {
     if (RenameFile(temporary, target, false)) return kDosOk;
     failure = GetLastError();
   }
