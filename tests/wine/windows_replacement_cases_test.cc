@@ -52,6 +52,7 @@ enum class Old {
   kHiddenSystem,      // Config.BBs with the Hidden and System attributes
   kHiddenSystemTwo,   // the same, beside config.bbs, another spelling
   kPrivateAccess,     // Config.BBs of mode 0600: an access list the folder does not give
+  kPrivateAccessTwo,  // the same, beside config.bbs, another spelling
   kMountedOver,       // another file mounted over Config.BBs, which no rename replaces
 };
 
@@ -163,6 +164,14 @@ const ReplacementCase kCases[] = {
      Fault::kNone,
      0,
      {{"Config.BBs", File(kNewRecord)}, {"Varnolek.Ctl", File(kNewList)}},
+     {"Config.BBs"}},
+    {"PrivateAccessListBesideAnotherSpelling",
+     Old::kPrivateAccessTwo,
+     Fault::kNone,
+     0,
+     {{"Config.BBs", File(kNewRecord)},
+      {"config.bbs", File("another spelling")},
+      {"Varnolek.Ctl", File(kNewList)}},
      {"Config.BBs"}},
     {"MountedOver",
      Old::kMountedOver,
@@ -277,8 +286,10 @@ void LayOut(Old old, const ScratchDir& dir, const fs::path& board, const fs::pat
   if (old == Old::kHardLinkedLonger) write("Config.BBs", kLongOldRecord);
   if (old == Old::kHardLinked || old == Old::kHardLinkedLonger)
     fs::create_hard_link(board / "Config.BBs", board / "Config.Bak");
-  if (old == Old::kPrivateAccess) fs::permissions(board / "Config.BBs", fs::perms(0600));
-  if (old == Old::kHiddenSystemTwo) write("config.bbs", "another spelling");
+  if (old == Old::kPrivateAccess || old == Old::kPrivateAccessTwo)
+    fs::permissions(board / "Config.BBs", fs::perms(0600));
+  if (old == Old::kHiddenSystemTwo || old == Old::kPrivateAccessTwo)
+    write("config.bbs", "another spelling");
   if (old == Old::kHiddenSystem || old == Old::kHiddenSystemTwo) {
     ASSERT_EQ(WindowsAttributes(board, "Config.BBs", "26"), "26");
   }
@@ -344,7 +355,7 @@ TEST_P(WindowsReplacementCases, EndAsExpectedAndLeaveNoOtherName) {
   for (const std::string& name : c.rewritten_in_place) {
     EXPECT_EQ(after[name].inode, before[name].inode) << name << " is another file now";
   }
-  if (c.old == Old::kPrivateAccess) {
+  if (c.old == Old::kPrivateAccess || c.old == Old::kPrivateAccessTwo) {
     EXPECT_EQ(after["Config.BBs"].mode & 0777, 0600u);
   }
   if (c.attributes) {
