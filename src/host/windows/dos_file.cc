@@ -21,6 +21,10 @@ namespace {
 
 HANDLE HandleOf(const DosFile& file) { return reinterpret_cast<HANDLE>(file.handle); }
 
+ReplacedFile ReplacedPartsOf(DosFile& file) {
+  return {file.handle, file.target_path, file.temporary_path, file.replacement};
+}
+
 // The full path of `path`, which ReplaceFileW needs; `path` itself if there is none.
 std::string FullPathOf(const std::string& path) {
   std::wstring wide = WideOf(path);
@@ -100,7 +104,8 @@ DosError DosCreate(DosFile& file, std::string_view name) {
   } else if (!NamesSameEntry(final_path, wide)) {
     path = Utf8Of(final_path);
   }
-  return BeginReplacement(file, path);
+  ReplacedFile replaced = ReplacedPartsOf(file);
+  return BeginReplacement(replaced, path);
 }
 
 DosError DosRead(DosFile& file, std::span<std::uint8_t> into) {
@@ -117,13 +122,19 @@ DosError DosRead(DosFile& file, std::span<std::uint8_t> into) {
 }
 
 DosError DosWrite(DosFile& file, std::span<const std::uint8_t> bytes) {
-  if (file.replacement.state != kNotReplacing) return WriteReplacement(file, bytes);
+  if (file.replacement.state != kNotReplacing) {
+    ReplacedFile replaced = ReplacedPartsOf(file);
+    return WriteReplacement(replaced, bytes);
+  }
   return WriteAllTo(HandleOf(file), bytes);
 }
 
 DosError DosClose(DosFile& file) {
   DosError error = file.text_held > 0 ? DosFlushText(file) : kDosOk;
-  if (file.replacement.state != kNotReplacing) return CommitReplacement(file, error);
+  if (file.replacement.state != kNotReplacing) {
+    ReplacedFile replaced = ReplacedPartsOf(file);
+    return CommitReplacement(replaced, error);
+  }
   if (!CloseHandle(HandleOf(file)) && !error) error = LastDosError(DosOperation::kClose);
   file.handle = -1;
   return error;

@@ -38,9 +38,9 @@ class TemporaryLockHeld {
   TemporaryLockHeld& operator=(const TemporaryLockHeld&) = delete;
 };
 
-HANDLE HandleOf(const DosFile& file) { return reinterpret_cast<HANDLE>(file.handle); }
+HANDLE HandleOf(const ReplacedFile& file) { return reinterpret_cast<HANDLE>(file.handle); }
 
-void SetHandle(DosFile& file, HANDLE handle) {
+void SetHandle(ReplacedFile& file, HANDLE handle) {
   file.handle = reinterpret_cast<std::intptr_t>(handle);
 }
 
@@ -148,7 +148,7 @@ bool CarryOver(HANDLE handle, const OldFile& old) {
 // process, with its backup name free as well; INVALID_HANDLE_VALUE with the last
 // error set when that is not possible. A name taken by anything (a file, a folder)
 // is passed over and the next one tried.
-HANDLE CreateTemporary(DosFile& file, const std::string& target) {
+HANDLE CreateTemporary(ReplacedFile& file, const std::string& target) {
   std::string stem = DirectoryOf(target) + "." + BaseOf(target) + "." +
                      std::to_string(GetCurrentProcessId()) + ".";
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -173,7 +173,7 @@ HANDLE CreateTemporary(DosFile& file, const std::string& target) {
     std::memcpy(pending_temporary, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     pending_handle = handle;
     temporary_pending = true;
-    file.temporary_path = path;
+    file.temporary = path;
     return handle;
   }
   SetLastError(ERROR_FILE_EXISTS);
@@ -181,7 +181,7 @@ HANDLE CreateTemporary(DosFile& file, const std::string& target) {
 }
 
 // Closes the temporary file's handle, which the lock's holder may then rename.
-bool CloseTemporary(DosFile& file) {
+bool CloseTemporary(ReplacedFile& file) {
   TemporaryLockHeld held;
   pending_handle = INVALID_HANDLE_VALUE;
   bool closed = CloseHandle(HandleOf(file));
@@ -190,25 +190,25 @@ bool CloseTemporary(DosFile& file) {
 }
 
 // Forgets the temporary file: it is gone, or it has to stay.
-void ForgetTemporary(DosFile& file) {
+void ForgetTemporary(ReplacedFile& file) {
   temporary_pending = false;
-  file.temporary_path.clear();
+  file.temporary.clear();
 }
 
 // Removes the temporary file, closing it first if it is still open.
-void RemoveTemporary(DosFile& file) {
-  if (file.temporary_path.empty()) return;
+void RemoveTemporary(ReplacedFile& file) {
+  if (file.temporary.empty()) return;
   TemporaryLockHeld held;
   if (file.handle != -1) (void)CloseTemporary(file);
-  DeleteFileW(WideOf(file.temporary_path).c_str());
+  DeleteFileW(WideOf(file.temporary).c_str());
   ForgetTemporary(file);
 }
 
-DosError BeginInPlace(DosFile& file, const std::wstring& path) {
+DosError BeginInPlace(ReplacedFile& file, const std::wstring& path) {
   HANDLE handle = OpenForRewrite(path);
   if (handle == INVALID_HANDLE_VALUE) return LastDosError(DosOperation::kOpen);
   SetHandle(file, handle);
-  file.replacement.state = kInPlace;
+  file.record.state = kInPlace;
   return kDosOk;
 }
 
@@ -248,7 +248,7 @@ DosError RewriteFrom(const std::wstring& temporary, const std::wstring& target, 
 
 // Rewrites in place the old file `path`, which could not be opened for removal: a
 // file on disk that is not read-only.
-DosError BeginRewriteOnly(DosFile& file, const std::wstring& path) {
+DosError BeginRewriteOnly(ReplacedFile& file, const std::wstring& path) {
   HANDLE handle = OpenForRewrite(path);
   if (handle == INVALID_HANDLE_VALUE) return LastDosError(DosOperation::kOpen);
   OldFile old;
@@ -257,18 +257,18 @@ DosError BeginRewriteOnly(DosFile& file, const std::wstring& path) {
     return error;
   }
   SetHandle(file, handle);
-  file.replacement.state = kInPlace;
+  file.record.state = kInPlace;
   return kDosOk;
 }
 
 // Puts the finished temporary file in place of the old file.
-DosError Exchange(DosFile& file) {
-  std::wstring target = WideOf(file.target_path);
-  std::wstring temporary = WideOf(file.temporary_path);
+DosError Exchange(ReplacedFile& file) {
+  std::wstring target = WideOf(file.product);
+  std::wstring temporary = WideOf(file.temporary);
   std::wstring backup = BackupOf(temporary);
   TemporaryLockHeld held;
   DosError error = kDosOk;
-  if (SpellingOf(file.target_path).other_spellings) {
+  if (SpellingOf(file.product).other_spellings) {
     if (!RenameFile(temporary, target, true)) {
       error = LastDosError(DosOperation::kClose);
       DeleteFileW(temporary.c_str());
@@ -302,10 +302,10 @@ DosError Exchange(DosFile& file) {
 
 // Gives the finished temporary file the product's name, which nothing held when
 // the file was created.
-DosError TakeTheName(DosFile& file) {
-  std::wstring temporary = WideOf(file.temporary_path);
+DosError TakeTheName(ReplacedFile& file) {
+  std::wstring temporary = WideOf(file.temporary);
   TemporaryLockHeld held;
-  DosError error = TakeFreeName(temporary, WideOf(file.target_path));
+  DosError error = TakeFreeName(temporary, WideOf(file.product));
   if (error) DeleteFileW(temporary.c_str());
   ForgetTemporary(file);
   return error;
@@ -313,9 +313,9 @@ DosError TakeTheName(DosFile& file) {
 
 }  // namespace
 
-DosError BeginReplacement(DosFile& file, const std::string& path) {
+DosError BeginReplacement(ReplacedFile& file, const std::string& path) {
   std::wstring wide = WideOf(path);
-  file.target_path = path;
+  file.product = path;
   OldFile old;
   HANDLE entry = OpenOldProduct(wide);
   bool has_old = entry != INVALID_HANDLE_VALUE;
@@ -341,39 +341,39 @@ DosError BeginReplacement(DosFile& file, const std::string& path) {
   }
   SetHandle(file, handle);
   if (!has_old) {
-    file.replacement.state = kNoOldFile;
+    file.record.state = kNoOldFile;
     return kDosOk;
   }
   if (!CarryOver(handle, old)) {
     RemoveTemporary(file);
     return BeginInPlace(file, wide);
   }
-  file.replacement.state = kThroughTemporary;
+  file.record.state = kThroughTemporary;
   return kDosOk;
 }
 
-DosError WriteReplacement(DosFile& file, std::span<const std::uint8_t> bytes) {
-  if (file.replacement.state != kInPlace) return WriteAllTo(HandleOf(file), bytes);
-  file.replacement.held.insert(file.replacement.held.end(), bytes.begin(), bytes.end());
+DosError WriteReplacement(ReplacedFile& file, std::span<const std::uint8_t> bytes) {
+  if (file.record.state != kInPlace) return WriteAllTo(HandleOf(file), bytes);
+  file.record.held.insert(file.record.held.end(), bytes.begin(), bytes.end());
   return kDosOk;
 }
 
-DosError CommitReplacement(DosFile& file, DosError failure) {
+DosError CommitReplacement(ReplacedFile& file, DosError failure) {
   DosError error = failure;
-  if (file.replacement.state == kInPlace) {
-    if (!error) error = RewriteInPlace(HandleOf(file), file.replacement.held);
+  if (file.record.state == kInPlace) {
+    if (!error) error = RewriteInPlace(HandleOf(file), file.record.held);
     if (!CloseHandle(HandleOf(file)) && !error) error = LastDosError(DosOperation::kClose);
     file.handle = -1;
-    file.replacement.held.clear();
+    file.record.held.clear();
   } else {
     if (!error && !FlushFileBuffers(HandleOf(file))) error = LastDosError(DosOperation::kWrite);
     if (!CloseTemporary(file) && !error) error = LastDosError(DosOperation::kClose);
     if (error)
       RemoveTemporary(file);
     else
-      error = file.replacement.state == kNoOldFile ? TakeTheName(file) : Exchange(file);
+      error = file.record.state == kNoOldFile ? TakeTheName(file) : Exchange(file);
   }
-  file.replacement.state = error ? kAbandoned : kCommitted;
+  file.record.state = error ? kAbandoned : kCommitted;
   return error;
 }
 

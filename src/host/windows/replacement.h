@@ -5,7 +5,7 @@
 // resolved before BeginReplacement (a link is followed to its file, in that file's
 // folder; host/windows/dos_file.cc), so "the name" below is the file's own.
 //
-// States and the calls between them:
+// States and the calls between them (the state is DosReplacement::state):
 //
 //   BeginReplacement opens whatever is under the name as the run will replace it
 //   (OpenOldProduct, host/windows/file_opens.h) and looks at the opened handle, never
@@ -68,11 +68,20 @@
 // itself ReplaceFileW keeps some of these too, as its documentation says.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 
 #include "host/dos_errors.h"
-#include "host/dos_file.h"
+#include "host/dos_replacement.h"
+
+// The parts of a DosFile (host/dos_file.h) that its replacement works on.
+struct ReplacedFile {
+  std::intptr_t& handle;   // the temporary file, or the old one in place
+  std::string& product;    // the file's own name (links followed)
+  std::string& temporary;  // the temporary file's name while it has one
+  DosReplacement& record;
+};
 
 enum ReplacementState : int {
   kNotReplacing = 0,  // a file that was opened, not created
@@ -85,15 +94,15 @@ enum ReplacementState : int {
 
 // Begins the creation of the product whose file is at `path`, in one of the states
 // above; on failure nothing is left and `file` is not open.
-DosError BeginReplacement(DosFile& file, const std::string& path);
+DosError BeginReplacement(ReplacedFile& file, const std::string& path);
 
 // Writes `bytes` of the new content: into the temporary file, or into the content
 // held for a rewrite in place.
-DosError WriteReplacement(DosFile& file, std::span<const std::uint8_t> bytes);
+DosError WriteReplacement(ReplacedFile& file, std::span<const std::uint8_t> bytes);
 
 // Puts the new content under the product's name and closes the file; `failure`, a
 // failure of the last writes, abandons the replacement instead and is returned.
-DosError CommitReplacement(DosFile& file, DosError failure);
+DosError CommitReplacement(ReplacedFile& file, DosError failure);
 
 // Removes the temporary file of the replacement under way, if there is one. It may
 // be called on the console's control thread at any moment; it keeps every later
