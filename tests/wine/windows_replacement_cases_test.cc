@@ -388,51 +388,67 @@ TEST(WindowsInputKinds, AFifoAsAnInputEndsWith5AndWritesNothing) {
 }
 
 // What revertor-inspect --losses foresees where another program holds a file of the
-// board, and what the run then does: the inspector opens the file as the run will,
-// with the share modes the run asks for.
-struct HeldCase {
+// board, or a product's name is a FIFO, and what the run then does: the inspector
+// opens the file as the run will, with the share modes the run asks for.
+enum class InTheWay { kHeldSharingNothing, kHeldSharingReading, kFifo };
+
+struct StopCase {
   const char* name;
-  const char* held;  // the file another program holds
-  bool share_read;   // whether it shares reading (else nothing)
+  const char* file;  // the file in the way
+  InTheWay in_the_way;
   const char* stop;  // the line of the report
   std::vector<std::string> written;
 };
 
-const HeldCase kHeldCases[] = {
-    {"ProductSharingNothing",
+const StopCase kStopCases[] = {
+    {"ProductHeldSharingNothing",
      "Config.BBs",
-     false,
+     InTheWay::kHeldSharingNothing,
      "The run would stop with error 005 at Config.BBs: it is in use by another program, and the "
      "run replaces it; it writes Varnolek.Ctl, but not Config.Bbs",
      {"Varnolek.Ctl"}},
-    {"ProductSharingReading",
+    {"ProductHeldSharingReading",
      "Config.BBs",
-     true,
+     InTheWay::kHeldSharingReading,
      "The run would stop with error 005 at Config.BBs: it is in use by another program, and the "
      "run replaces it; it writes Varnolek.Ctl, but not Config.Bbs",
      {"Varnolek.Ctl"}},
-    {"InputSharingReading",
+    {"InputHeldSharingReading",
      "MsgCFG.Dat",
-     true,
+     InTheWay::kHeldSharingReading,
      "The run would stop with error 005 at MsgCFG.Dat: it is in use by another program, and the "
      "run opens its inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
      {}},
+    {"ProductAFifo",
+     "Varnolek.Ctl",
+     InTheWay::kFifo,
+     "The run would stop with error 005 at Varnolek.Ctl: it is not a regular file, and the run "
+     "replaces it; it writes neither Config.Bbs nor Varnolek.Ctl",
+     {}},
 };
 
-class WindowsHeldFiles : public testing::TestWithParam<HeldCase> {};
+class WindowsRunStops : public testing::TestWithParam<StopCase> {};
 
-TEST_P(WindowsHeldFiles, AreForeseenByTheInspectorAndStopTheRunThere) {
-  const HeldCase& c = GetParam();
+TEST_P(WindowsRunStops, AreForeseenByTheInspectorAndStopTheRunThere) {
+  const StopCase& c = GetParam();
   ScratchDir dir;
   CopySampleInputs(dir.path());
   dir.Write("Config.BBs", kOldRecord);
   dir.Write("Varnolek.Ctl", kOldList);
+  if (c.in_the_way == InTheWay::kFifo) {
+    fs::remove(dir / c.file);
+    ASSERT_EQ(mkfifo((dir / c.file).c_str(), 0644), 0);
+  }
   DirectoryState before = StateOf(dir.path());
 
   RunResult report, run;
   {
-    HeldFile held(dir.path(), c.held, c.share_read);
-    ASSERT_TRUE(held.held()) << c.held << " could not be held";
+    std::unique_ptr<HeldFile> held;
+    if (c.in_the_way != InTheWay::kFifo) {
+      held = std::make_unique<HeldFile>(dir.path(), c.file,
+                                        c.in_the_way == InTheWay::kHeldSharingReading);
+      ASSERT_TRUE(held->held()) << c.file << " could not be held";
+    }
     report = RunUnderWine(kWindowsInspect, dir.path(), {"--losses"});
     run = RunUnderWine(kWindowsRevertor, dir.path());
   }
@@ -443,7 +459,7 @@ TEST_P(WindowsHeldFiles, AreForeseenByTheInspectorAndStopTheRunThere) {
   EXPECT_EQ(UnexpectedChanges(before, StateOf(dir.path()), c.written), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WindowsHeldFiles, testing::ValuesIn(kHeldCases),
+INSTANTIATE_TEST_SUITE_P(Files, WindowsRunStops, testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A folder that takes new names but lets none go (chattr +a): a Windows program
