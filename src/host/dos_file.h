@@ -34,16 +34,23 @@
 #include <string_view>
 
 #include "host/dos_errors.h"
+#include "host/dos_replacement.h"
 
-// What a host keeps beyond this of a file it creates is its own (on POSIX hosts,
-// host/posix/created_file.h), found by the DosFile's place: a DosFile stays where
-// it is from its open or creation to its close.
+// A file of the run. It holds host handles, so it is never copied: it is moved only
+// when it is given up (the next open of the same DosFile starts afresh).
 struct DosFile {
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&&) = default;
+  DosFile& operator=(DosFile&&) = default;
+
   std::intptr_t handle = -1;   // the host's: a file descriptor, or a Windows HANDLE
   std::string target_path;     // the finished file's name (in its directory, if held)
   std::string temporary_path;  // its temporary name while it has one
   std::size_t text_held = 0;   // characters waiting in text_buffer
   std::array<char, 4096> text_buffer{};
+  DosReplacement replacement;
 };
 
 // Opens the existing file `name` for reading and writing.
@@ -75,6 +82,7 @@ DosError DosFlushText(DosFile& file);
 DosError DosClose(DosFile& file);
 
 // Removes the temporary name of an unfinished creation (a file with no name yet goes
-// by itself). Safe to call from a signal handler; the run calls it on every way out
-// that is not a finished close.
+// by itself). Safe to call from a signal handler; the Windows and web hosts' way out
+// calls it. (On POSIX hosts the replacement module registers its own clean-up with
+// the way out instead, host/posix/end_clean_up.h.)
 void AbandonCreatedFiles();
