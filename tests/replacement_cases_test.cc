@@ -81,6 +81,8 @@ struct ReplacementCase {
   bool access_kept = true;
 };
 
+void PrintTo(const ReplacementCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<std::string> kAccount = kAsUnprivilegedUser;
 
 std::vector<std::string> Strace(const std::string& injection) {
