@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: MIT
 // One table of the ways a product can be replaced, run against the real binary: an
-// old Config.BBs of each kind (none, plain, read-only, hard-linked, a symbolic link
-// to a file, dangling or looping, a FIFO, a device, a directory, with attributes,
-// with an access list, set-ID, with a file capability), and the faults a
-// replacement meets (a full disk, a file size limit, a refused rename, a kill at the
-// naming), also in an append-only directory. For every row: the exit status, what
-// is under each name afterwards (every entry but the four inputs is listed, so no
-// other name was left), and, where the row says so, the old file's access as getfacl,
-// getfattr, getcap and stat show it.
+// old Config.BBs of each kind (none, plain, read-only, hard-linked, held open by
+// another process, a symbolic link to a file, dangling or looping, a FIFO, a device,
+// a directory, with attributes, with an access list, set-ID, with a file
+// capability, with a trusted attribute), and the faults a replacement meets (a full
+// disk, a file size limit, a refused rename, a kill at the naming), also in an
+// append-only directory. For every row: the exit status, what is under each name
+// afterwards (every entry but the four inputs is listed, so no other name was
+// left), and, where the row says so, the old file's access as getfacl, getfattr,
+// getcap and stat show it, before and after.
 //
-// Seen failing before the replacement was rewritten: the set-ID and capability rows
-// (the mode came back 0755, the capability was gone), the append-only rows with a
-// size limit or a full disk (a Varnolek.Ctl of 0 bytes left for good), and the rows
-// with missing products killed at a rename (a .Varnolek.Ctl.XXXXXX left).
+// Seen failing before the replacement was rewritten: the set-ID rows of the owner's
+// run and the capability row (the mode came back 0755, the capability was gone),
+// the append-only rows with a size limit or a full disk (a Varnolek.Ctl of 0 bytes
+// left for good), and the row of missing products killed at a rename (a
+// .Varnolek.Ctl.XXXXXX left).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -79,6 +84,7 @@ struct ReplacementCase {
   // its output must be the same both times (`access_kept`) or differ.
   const char* access = nullptr;
   bool access_kept = true;
+  bool held_open = false;  // another process has Config.BBs open during the run
 };
 
 void PrintTo(const ReplacementCase& c, std::ostream* os) { *os << c.name; }
@@ -118,6 +124,18 @@ const ReplacementCase kCases[] = {
      0,
      0,
      NewListAnd({{"Config.BBs", kNewConfig}, {"Config.lnk", kNewConfig}})},
+    // Linux has no share modes: the other process keeps reading the old file.
+    {"HeldOpen",
+     "",
+     {},
+     Place::kBoard,
+     false,
+     0,
+     0,
+     NewListAnd({{"Config.BBs", kNewConfig}}),
+     nullptr,
+     true,
+     true},
     {"LinkToAFile",
      "mv Config.BBs real.BBs && ln -s real.BBs Config.BBs",
      {},
@@ -399,6 +417,32 @@ bool ToolsAreThere() {
          std::system("command -v setfattr getfacl setcap prlimit chattr >/dev/null 2>&1") == 0;
 }
 
+// Holds `file` open for reading in a child process for the life of the object.
+class HeldOpen {
+ public:
+  explicit HeldOpen(const fs::path& file) {
+    int handle = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      pause();
+      _exit(0);
+    }
+    close(handle);
+  }
+  ~HeldOpen() {
+    if (child_ <= 0) return;
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  bool holding() const { return child_ > 0; }
+
+ private:
+  pid_t child_ = -1;
+};
+
 class ReplacementCases : public testing::TestWithParam<ReplacementCase> {};
 
 TEST_P(ReplacementCases, EndAsTheTableSaysAndLeaveNoOtherName) {
@@ -424,6 +468,11 @@ TEST_P(ReplacementCases, EndAsTheTableSaysAndLeaveNoOtherName) {
   if (c.place == Place::kAppendOnly || c.place == Place::kFullAppendOnly) {
     append_only.emplace(board);
     if (!append_only->done()) GTEST_SKIP() << "no append-only directories on " << board;
+  }
+  std::optional<HeldOpen> holder;
+  if (c.held_open) {
+    holder.emplace(board / "Config.BBs");
+    ASSERT_TRUE(holder->holding());
   }
   RunOptions options;
   options.wrapper = c.runner;
