@@ -14,6 +14,8 @@
 #include "host/posix/replacement.h"
 #include "host/posix/unlisted_names.h"
 
+namespace {
+
 ReplacedFile PartsOf(DosFile& file) {
   return {file.handle, file.target_path, file.temporary_path, file.replacement};
 }
@@ -22,6 +24,8 @@ bool MidReplacement(const DosFile& file) {
   const auto state = static_cast<ReplacementState>(file.replacement.state);
   return state != kNotReplacing && state != kCommitted && state != kAbandoned;
 }
+
+}  // namespace
 
 // How often a name is walked again when another program has put a new file in its
 // place meanwhile (a board program saving, a second run): a name that keeps
