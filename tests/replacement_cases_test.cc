@@ -262,6 +262,17 @@ const ReplacementCase kCases[] = {
      101,
      0,
      OldListAnd({{"Config.BBs", kOldConfig}})},
+    // Varnolek.Ctl (8600 bytes) is within the limit, Config.BBs (9711) is not; the
+    // failed write ends the run at once, and the way out removes the temporary name
+    // that the new Config.BBs had from the start.
+    {"SizeLimitAtConfigWithoutUnnamedFiles",
+     "",
+     {"prlimit", "--fsize=9000"},
+     Place::kBoard,
+     true,
+     101,
+     0,
+     NewListAnd({{"Config.BBs", kOldConfig}})},
     {"RefusedRename", "", Strace("renameat:error=EPERM:when=1"), Place::kBoard, false, 5, 0,
      OldListAnd({{"Config.BBs", kOldConfig}})},
     // Killed outright between naming the complete new file and renaming it over the
