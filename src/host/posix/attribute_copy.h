@@ -4,10 +4,10 @@
 // user's own attributes. With the owner, group and mode, they say who may use the
 // file, so the new file must have exactly the old one's, no more and no fewer: a
 // file capability too, which is why the copy is made again once the content is
-// written. (libattr's attr_copy_fd does not serve here: it leaves out the attributes
-// its configuration file names without saying so, keeps those the new file has and
-// the old one lacks, and cannot tell the caller whether the copy is exact, which
-// decides whether the product is rewritten in place instead.)
+// written. (libattr's attr_copy_fd does not serve here: it leaves out, without
+// saying so, the attributes that its configuration file names, and keeps those the
+// new file has and the old one lacks, so a copy that is not exact, which must make
+// the product be rewritten in place instead, would pass for one that is.)
 #pragma once
 
 // Makes the extended attributes of the new file `handle` those of the old file that
