@@ -33,7 +33,9 @@
 #include <vector>
 
 #include "harness/account_board.h"
+#include "harness/append_only.h"
 #include "harness/as_user.h"
+#include "harness/injected_calls.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "harness/small_disk.h"
@@ -90,11 +92,6 @@ struct ReplacementCase {
 void PrintTo(const ReplacementCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> kAccount = kAsUnprivilegedUser;
-
-std::vector<std::string> Strace(const std::string& injection) {
-  std::string call = injection.substr(0, injection.find(':'));
-  return {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e", "inject=" + injection};
-}
 
 const ReplacementCase kCases[] = {
     // The old product's kind.
@@ -273,25 +270,25 @@ const ReplacementCase kCases[] = {
      101,
      0,
      NewListAnd({{"Config.BBs", kOldConfig}})},
-    {"RefusedRename", "", Strace("renameat:error=EPERM:when=1"), Place::kBoard, false, 5, 0,
+    {"RefusedRename", "", InjectedBy("renameat:error=EPERM:when=1"), Place::kBoard, false, 5, 0,
      OldListAnd({{"Config.BBs", kOldConfig}})},
     // Killed outright between naming the complete new file and renaming it over the
     // old one: the new file stays under its temporary name.
-    {"KilledAtTheRename", "", Strace("renameat:signal=SIGKILL:when=1"), Place::kBoard, false, -1, 9,
-     OldListAnd({{"Config.BBs", kOldConfig}, {".Varnolek.Ctl.XXXXXX", kNewList}})},
+    {"KilledAtTheRename", "", InjectedBy("renameat:signal=SIGKILL:when=1"), Place::kBoard, false,
+     -1, 9, OldListAnd({{"Config.BBs", kOldConfig}, {".Varnolek.Ctl.XXXXXX", kNewList}})},
     // A missing product is linked under its own name once complete, with no
     // temporary name and no rename: a kill at the link leaves nothing, and no rename
     // comes to be killed at.
     {"MissingProductsKilledAtTheLink",
      "rm Config.BBs Varnolek.Ctl",
-     Strace("linkat:signal=SIGKILL:when=1"),
+     InjectedBy("linkat:signal=SIGKILL:when=1"),
      Place::kBoard,
      false,
      -1,
      9,
      {}},
     {"MissingProductsKilledAtARename", "rm Config.BBs Varnolek.Ctl",
-     Strace("renameat:signal=SIGKILL:when=1"), Place::kBoard, false, 0, 0,
+     InjectedBy("renameat:signal=SIGKILL:when=1"), Place::kBoard, false, 0, 0,
      NewListAnd({{"Config.BBs", kNewConfig}})},
 
     // An append-only directory: a name made there can never be removed again.
@@ -405,26 +402,8 @@ std::string Listed(const Entries& entries) {
   return text.empty() ? "  (nothing)\n" : text;
 }
 
-// Makes a directory append-only for the life of the object.
-class AppendOnly {
- public:
-  explicit AppendOnly(const fs::path& directory) : directory_(directory) {
-    done_ = std::system(("chattr +a " + Quoted(directory) + " 2>/dev/null").c_str()) == 0;
-  }
-  ~AppendOnly() {
-    if (done_) (void)!std::system(("chattr -a " + Quoted(directory_)).c_str());
-  }
-  AppendOnly(const AppendOnly&) = delete;
-  AppendOnly& operator=(const AppendOnly&) = delete;
-  bool done() const { return done_; }
-
- private:
-  fs::path directory_;
-  bool done_ = false;
-};
-
 bool ToolsAreThere() {
-  return std::system("strace -V >/dev/null 2>&1") == 0 &&
+  return StraceIsThere() &&
          std::system("command -v setfattr getfacl setcap prlimit chattr >/dev/null 2>&1") == 0;
 }
 
