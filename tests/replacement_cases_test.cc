@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,11 +31,13 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/account_board.h"
 #include "harness/append_only.h"
 #include "harness/as_user.h"
+#include "harness/board_fixture.h"
 #include "harness/injected_calls.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
@@ -495,5 +498,36 @@ TEST_P(ReplacementCases, EndAsTheTableSaysAndLeaveNoOtherName) {
 
 INSTANTIATE_TEST_SUITE_P(ReplacementCases, ReplacementCases, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another program saves its own Varnolek.Ctl while the run writes one where there was
+// none: strace holds back the link of the run's complete new file for four seconds,
+// and the other program saves two seconds after the start, when the run (which
+// takes little more than its pauses) has long looked the name up. The run ends with
+// 80 and leaves the other program's file as it is. Before, the new file was renamed
+// over it.
+TEST(ReplacementCase, NameTakenWhileTheNewFileIsWrittenIsLeftAlone) {
+  if (!StraceIsThere()) GTEST_SKIP() << "strace is not installed";
+  ScratchDir scratch;
+  fs::path board = scratch / "board";
+  fs::create_directory(board);
+  trial::WriteBoard(board);
+  fs::remove(board / "Config.BBs");
+  fs::remove(board / "Varnolek.Ctl");
+  RunOptions options;
+  options.wrapper = InjectedBy("linkat:delay_enter=4000000:when=1");
+  options.environment = {"ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+  std::thread other_program([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    fixture::WriteFile(board / "Varnolek.Ctl", fixture::Bytes("the other program's list"));
+  });
+
+  RunResult run = RunRevertor(board, options);
+  other_program.join();
+
+  EXPECT_EQ(run.exit_status, 80) << run.output << run.errors;
+  Entries after = EntriesOf(board);
+  Entries expected = {{"Varnolek.Ctl", "24 other bytes"}};
+  EXPECT_EQ(after, expected) << "afterwards:\n" << Listed(after);
+}
 
 }  // namespace
