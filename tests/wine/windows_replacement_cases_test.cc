@@ -8,19 +8,19 @@
 // Windows shows a pipe and a character device; it keeps the Hidden and System
 // attributes in an extended attribute, and makes a file's access list from its mode.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "harness/append_only.h"
+#include "harness/bind_mount.h"
 #include "harness/directory_state.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
@@ -226,24 +226,6 @@ std::string WindowsAttributes(const fs::path& board, const std::string& file,
   return run.output.substr(0, run.output.find_first_of("\r\n"));
 }
 
-// Mounts `source` over `target` for the life of the object.
-class MountedOver {
- public:
-  MountedOver(const fs::path& source, const fs::path& target) : target_(target) {
-    done_ = mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
-  }
-  ~MountedOver() {
-    if (done_) umount2(target_.c_str(), MNT_DETACH);
-  }
-  MountedOver(const MountedOver&) = delete;
-  MountedOver& operator=(const MountedOver&) = delete;
-  bool done() const { return done_; }
-
- private:
-  fs::path target_;
-  bool done_ = false;
-};
-
 // Lays out the old products of `old` in `board`; `outside` is a folder beside it.
 void LayOut(Old old, const ScratchDir& dir, const fs::path& board, const fs::path& outside) {
   auto write = [&](const std::string& name, const std::string& bytes) {
@@ -326,9 +308,9 @@ TEST_P(WindowsReplacementCases, EndAsExpectedAndLeaveNoOtherName) {
   CopySampleInputs(board);
   LayOut(c.old, dir, board, outside);
   if (HasFatalFailure()) return;
-  std::unique_ptr<MountedOver> mounted;
+  std::unique_ptr<BindMount> mounted;
   if (c.old == Old::kMountedOver) {
-    mounted = std::make_unique<MountedOver>(outside / "Mounted.Dat", board / "Config.BBs");
+    mounted = std::make_unique<BindMount>(outside / "Mounted.Dat", board / "Config.BBs");
     ASSERT_TRUE(mounted->done()) << "mount --bind is not allowed here";
   }
   // One page is left: Varnolek.Ctl fits in it, Config.BBs does not, whether it is
@@ -477,14 +459,16 @@ TEST_P(WindowsAppendOnlyFolder, GetsItsProductsAndKeepsTheTemporaryNames) {
     dir.Write("Config.BBs", kOldRecord);
     dir.Write("Varnolek.Ctl", kOldList);
   }
-  std::string quoted = "'" + dir.path().string() + "'";
-  if (std::system(("chattr +a " + quoted + " 2>/dev/null").c_str()) != 0)
-    GTEST_SKIP() << "the file system of " << dir.path() << " has no append-only folders";
   DirectoryState before = StateOf(dir.path());
-
-  RunResult run = RunUnderWine(kWindowsRevertor, dir.path());
-  DirectoryState after = StateOf(dir.path());
-  ASSERT_EQ(std::system(("chattr -a " + quoted).c_str()), 0);
+  RunResult run;
+  DirectoryState after;
+  {
+    AppendOnly append_only(dir.path());
+    if (!append_only.done())
+      GTEST_SKIP() << "the file system of " << dir.path() << " has no append-only folders";
+    run = RunUnderWine(kWindowsRevertor, dir.path());
+    after = StateOf(dir.path());
+  }
 
   EXPECT_EQ(run.exit_status, 0) << run.output << run.errors;
   EXPECT_EQ(after["Config.BBs"].content, kNewRecord);
