@@ -29,12 +29,13 @@
 //                      file gets the old file's Hidden, System and not-indexed
 //                      attributes (and Archive, which every write sets) and, where it
 //                      differs from the one the folder gives it, the old file's
-//                      access list; where either cannot be set exactly, the state is
-//                      kInPlace instead. CommitReplacement exchanges the files with
-//                      ReplaceFileW, the old one under a backup name (temporary name
-//                      and .old) for the moment, and removes the backup; when the
-//                      folder also holds the name in another spelling, it renames
-//                      the new file over the name in one step instead (MoveFileExW).
+//                      access list (host/windows/old_file.h); where either cannot
+//                      be set exactly, the state is kInPlace instead.
+//                      CommitReplacement exchanges the files with ReplaceFileW, the
+//                      old one under a backup name (temporary name and .old) for
+//                      the moment, and removes the backup; when the folder also
+//                      holds the name in another spelling, it renames the new file
+//                      over the name in one step instead (MoveFileExW).
 //                      A failed exchange is settled as StepAfterFailedReplace says.
 //   kInPlace           An old file with other hard links, or whose attributes or
 //                      access list cannot be carried over, or that this user may
