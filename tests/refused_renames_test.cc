@@ -7,7 +7,6 @@
 // temporary name is left behind. Before, the run ended with 5 and left a temporary
 // file nobody could remove (append-only), or ended with 162 (bind mount).
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "harness/append_only.h"
+#include "harness/bind_mount.h"
 #include "harness/board_fixture.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
@@ -30,24 +30,6 @@ ino_t InodeOf(const fs::path& file) {
   stat(file.c_str(), &info);
   return info.st_ino;
 }
-
-// Mounts `source` on `target` (a bind mount) for the life of the object.
-class BindMount {
- public:
-  BindMount(const fs::path& source, const fs::path& target) : target_(target) {
-    done_ = mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
-  }
-  ~BindMount() {
-    if (done_) umount2(target_.c_str(), MNT_DETACH);
-  }
-  BindMount(const BindMount&) = delete;
-  BindMount& operator=(const BindMount&) = delete;
-  bool done() const { return done_; }
-
- private:
-  fs::path target_;
-  bool done_ = false;
-};
 
 void ExpectBothProductsComplete(const fs::path& board) {
   EXPECT_EQ(
