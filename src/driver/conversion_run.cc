@@ -102,6 +102,7 @@ void FinishScreen() {
 }  // namespace
 
 int RunConversion() {
+  InstallMemoryRule();
   InstallSignalRules();
   ConsoleOpen();
   ShowBanner();
