@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -180,26 +181,45 @@ INSTANTIATE_TEST_SUITE_P(KernelFiles, KernelFile, testing::ValuesIn(kKernelFiles
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file system of the kernel's mounted on an empty directory of the scratch
-// directory, and unmounted when the test ends.
+// directory, and unmounted when the test ends. Every mount of mqueue shows the one
+// set of message queues of the host (of its IPC namespace), which outlives the
+// mount, so the test's file there has a name of its own, and what carries that name
+// (the file, a temporary file beside it) is removed before the unmount.
 class ScratchMount {
  public:
-  ScratchMount(const fs::path& directory, const char* type) : directory_(directory) {
+  ScratchMount(const fs::path& directory, const char* type)
+      : directory_(directory), name_("revertor-test-" + std::to_string(getpid()) + "-held") {
     if (mount(type, directory.c_str(), type, MS_NOSUID | MS_NODEV, nullptr) == 0)
       mounted_ = true;
     else
       why_ = std::string("mount -t ") + type + ": " + std::strerror(errno);
   }
   ~ScratchMount() {
-    if (mounted_) umount2(directory_.c_str(), MNT_DETACH);
+    if (!mounted_) return;
+    std::error_code ignored;
+    for (const std::string& name : Made()) fs::remove(directory_ / name, ignored);
+    umount2(directory_.c_str(), MNT_DETACH);
   }
   ScratchMount(const ScratchMount&) = delete;
   ScratchMount& operator=(const ScratchMount&) = delete;
 
   bool mounted() const { return mounted_; }
   const std::string& why() const { return why_; }
+  // The test's file there.
+  fs::path file() const { return directory_ / name_; }
+  // The names there that carry the test's, sorted.
+  std::vector<std::string> Made() const {
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(directory_))
+      if (entry.path().filename().string().find(name_) != std::string::npos)
+        made.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    return made;
+  }
 
  private:
   fs::path directory_;
+  std::string name_;
   bool mounted_ = false;
   std::string why_;
 };
@@ -252,7 +272,7 @@ TEST_P(MountedFile, OnlyAFileSystemOfOrdinaryFilesIsReachedOnItsOwnersAccount) {
   } else {
     other = std::make_unique<ScratchMount>(mounted, c.type);
     if (!other->mounted()) GTEST_SKIP() << "no " << c.type << " here: " << other->why();
-    target = mounted / "held";
+    target = other->file();
     // What the account made there: a queue, an empty huge page file, or (on tmpfs)
     // a copy of its own file.
     int made = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -266,7 +286,9 @@ TEST_P(MountedFile, OnlyAFileSystemOfOrdinaryFilesIsReachedOnItsOwnersAccount) {
   fs::create_symlink(target, board / c.file);
   ASSERT_EQ(lchown((board / c.file).c_str(), kBoardAccount, kBoardAccount), 0);
   DirectoryState board_before = StateOf(board);
-  DirectoryState mounted_before = fuse ? DirectoryState{} : StateOf(mounted);
+  // The test's own entries there, and the file's content (mqueue shows others').
+  std::vector<std::string> made_before = fuse ? std::vector<std::string>{} : other->Made();
+  std::string target_before = fuse ? "" : TextOf(target);
 
   RunOptions options;
   options.wrapper = kCutOffAfter20Seconds;
@@ -285,7 +307,8 @@ TEST_P(MountedFile, OnlyAFileSystemOfOrdinaryFilesIsReachedOnItsOwnersAccount) {
     EXPECT_FALSE(fuse->opened()) << "the FUSE file was opened";
     EXPECT_FALSE(fuse->read_asked()) << "a read was asked of the FUSE file";
   } else {
-    EXPECT_EQ(UnexpectedChanges(mounted_before, StateOf(mounted)), "");
+    EXPECT_EQ(other->Made(), made_before);
+    EXPECT_EQ(TextOf(target), target_before);
   }
 }
 
