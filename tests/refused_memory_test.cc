@@ -10,11 +10,11 @@
 // terminal is given back, the inputs are unchanged and each product is either as
 // before or complete, with nothing left behind; above the range it finishes.
 //
-// Each request of the run that is not one of its buffers (a name, a step of a
-// path's walk, a link's target, a temporary name) refused in turn, by the refusing
-// malloc preloaded (tests/fault/refuse_malloc.cc): each ends with 203 at the one
-// check of the memory rule, as above; refusing one more than there are refuses
-// none, and the run finishes.
+// Each request of the run beyond its buffers (a name, a step of a path's walk, a
+// link's target) refused in turn, by an operator new preloaded
+// (tests/fault/refuse_new.cc) that counts the requests made once the memory rule
+// holds: each ends with 203 at the one check of the memory rule, as above;
+// refusing one more than there are refuses none, and the run finishes.
 //
 // The sanitizers reserve terabytes of address space for their shadow memory and end
 // the process themselves on a refused request, so these runs are of the test
@@ -25,6 +25,8 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -33,7 +35,6 @@
 
 #include "harness/failure_transcript.h"
 #include "harness/pty_screen.h"
-#include "harness/refused_allocation.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "harness/trial_board.h"
@@ -161,10 +162,6 @@ TEST_P(MemoryLimit, EveryLimitEndsWith203OrFinishesWithTheTerminalAndTheFilesWho
 INSTANTIATE_TEST_SUITE_P(MemoryLimits, MemoryLimit, testing::ValuesIn(kLimitKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The sizes of the run's buffers: the two work buffers and the records of the
-// message areas, the events and the file areas.
-constexpr char kBufferSizes[] = "2084,9711,148,19,234";
-
 struct BoardCase {
   const char* name;
   bool linked_products;  // each product a link, of the running user's, to a file
@@ -175,7 +172,7 @@ const BoardCase kBoardCases[] = {{"ProductsInTheBoard", false}, {"LinkedProducts
 
 struct RefusalRun {
   LimitedRun limited;
-  std::string refusals;  // the refusing malloc's log
+  std::string refusals;  // the refusing operator new's log
 };
 
 // The run on `c`'s board with the `request`-th request beyond the buffers refused.
@@ -197,14 +194,15 @@ RefusalRun RefuseRequest(const BoardCase& c, int request) {
   ScratchDir log_dir;
   PtyOptions options;
   options.command = {REVERTOR_UNSANITIZED};
-  options.environment = RefusingMalloc(0, log_dir / "refusals", request);
-  options.environment.push_back("REVERTOR_TEST_FAIL_MALLOC_FROM=2084");
-  options.environment.push_back(std::string("REVERTOR_TEST_FAIL_MALLOC_EXCEPT=") + kBufferSizes);
+  options.environment = {"LD_PRELOAD=" REVERTOR_REFUSE_NEW,
+                         "REVERTOR_TEST_REFUSE_NEW_COUNT=" + std::to_string(request),
+                         "REVERTOR_TEST_REFUSE_NEW_LOG=" + (log_dir / "refusals").string()};
   options.timeout_seconds = 20;
   RefusalRun result;
   result.limited.run = RunOnTerminal(board, options);
   result.limited.outcome = trial::Examine(board, result.limited.run);
-  result.refusals = RefusalsIn(log_dir / "refusals");
+  std::ifstream log(log_dir / "refusals", std::ios::binary);
+  result.refusals.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
   return result;
 }
 

@@ -6,12 +6,6 @@
 // refused, so each of a run of equal requests can be made to fail in turn. Each
 // refusal is noted in the file named by REVERTOR_TEST_FAIL_MALLOC_LOG, so a test can
 // tell that the request it meant was the one refused.
-//
-// With REVERTOR_TEST_FAIL_MALLOC_FROM set to a size in place of a size to refuse,
-// requests of any size count, from the first of that size on (the run's first
-// buffer, so that what the C++ runtime asks for before the run is left out), except
-// those of the sizes listed, comma-separated, in REVERTOR_TEST_FAIL_MALLOC_EXCEPT;
-// the COUNT-th of them is refused.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,37 +27,8 @@ using MallocFunction = void* (*)(std::size_t);
 MallocFunction next_malloc = nullptr;
 bool resolving = false;
 
-// Requests counted for refusal so far.
-std::size_t counted_requests = 0;
-// Whether requests of any size count yet.
-bool counting_from = false;
-
-// Whether `size` is one of the comma-separated numbers in the variable `name`.
-bool Listed(const char* name, std::size_t size) {
-  const char* text = std::getenv(name);
-  while (text != nullptr && *text != '\0') {
-    std::size_t number = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-      number = number * 10 + static_cast<std::size_t>(*text - '0');
-    if (number == size) return true;
-    if (*text == ',')
-      ++text;
-    else
-      break;
-  }
-  return false;
-}
-
-// Whether the request is one of those counted for refusal.
-bool Counted(std::size_t size) {
-  std::size_t from = NumberIn("REVERTOR_TEST_FAIL_MALLOC_FROM");
-  if (from == 0) {
-    std::size_t refused = NumberIn("REVERTOR_TEST_FAIL_MALLOC_SIZE");
-    return refused != 0 && size == refused;
-  }
-  if (size == from) counting_from = true;
-  return counting_from && !Listed("REVERTOR_TEST_FAIL_MALLOC_EXCEPT", size);
-}
+// Requests of the refused size so far.
+std::size_t requests_of_size = 0;
 
 void NoteRefusal(std::size_t size) {
   const char* log = std::getenv("REVERTOR_TEST_FAIL_MALLOC_LOG");
@@ -88,10 +53,11 @@ extern "C" void* malloc(std::size_t size) {
     resolving = false;
     if (next_malloc == nullptr) return nullptr;
   }
-  if (Counted(size)) {
-    ++counted_requests;
+  std::size_t refused = NumberIn("REVERTOR_TEST_FAIL_MALLOC_SIZE");
+  if (refused != 0 && size == refused) {
+    ++requests_of_size;
     std::size_t only = NumberIn("REVERTOR_TEST_FAIL_MALLOC_COUNT");
-    if (only != 0 && counted_requests != only) return next_malloc(size);
+    if (only != 0 && requests_of_size != only) return next_malloc(size);
     NoteRefusal(size);
     errno = ENOMEM;
     return nullptr;
