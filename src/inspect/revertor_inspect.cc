@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/program_text.h"
+#include "host/standard_streams.h"
 #include "inspect/code_page_437.h"
 #include "inspect/conversion_losses.h"
 #include "inspect/file_diff.h"
@@ -125,6 +126,11 @@ int ListFiles(const std::vector<std::string>& files, bool as_json) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the locale's files, or any other, are opened.
+  if (FillClosedStandardStreams() != kDosOk) {
+    PrintError("/dev/null cannot be opened in place of a closed standard stream");
+    return kOutputError;
+  }
   std::setlocale(LC_CTYPE, "");
   ShowCodePage437InUtf8Locale();
 
