@@ -17,6 +17,7 @@ struct Character {
 };
 
 Character FirstCharacter(std::string_view text) {
+  if (static_cast<unsigned char>(text[0]) < 0x80) return {1, 1};
   std::size_t length = Utf8SequenceLength(text);
   if (length == 0) return {1, 1};
   return {length, ColumnsOfCharacter(CodePointOf(text, length))};

@@ -34,12 +34,15 @@ std::string ShownBytes(std::string_view name) {
   std::string shown;
   for (std::size_t i = 0; i < name.size();) {
     auto byte = static_cast<unsigned char>(name[i]);
-    std::size_t escaped = UnseenControlLength(name.substr(i));
-    if (escaped == 0 && (IsC0OrDelete(byte) || (byte >= 0x80 && byte < 0xA0))) escaped = 1;
+    std::size_t unseen = UnseenControlLength(name.substr(i));
+    if (unseen == 0 && !IsC0OrDelete(byte) && !(byte >= 0x80 && byte < 0xA0)) {
+      shown += name[i++];
+      continue;
+    }
+    std::size_t escaped = unseen == 0 ? 1 : unseen;
     for (std::size_t k = 0; k < escaped; ++k)
       AppendEscaped(shown, static_cast<unsigned char>(name[i + k]));
-    if (escaped == 0) shown += name[i];
-    i += escaped == 0 ? 1 : escaped;
+    i += escaped;
   }
   return shown;
 }
