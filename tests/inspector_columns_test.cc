@@ -96,6 +96,16 @@ const ColumnsCase kColumnsCases[] = {
      {REVERTOR_INSPECT, Repeated(kAccentedE, 20)},
      0,
      Repeated(kAccentedE, 20) + ": legacy configuration record (Config.Bbs), 9711 bytes"},
+    // The note on a file of another size than its kind's is broken as the heading is.
+    {"NoteOfTheDiff",
+     [](const ScratchDir& dir) {
+       fs::create_directory(dir / Repeated(kIdeograph, 10));
+       dir.Write(Repeated(kIdeograph, 10) + "/EventCFG.Dat", std::string(571, '\0'));
+       dir.Write("EventCFG.Dat", std::string(570, '\0'));
+     },
+     {REVERTOR_INSPECT, "--diff", "EventCFG.Dat", Repeated(kIdeograph, 10) + "/EventCFG.Dat"},
+     1,
+     Repeated(kIdeograph, 10) + "/EventCFG.Dat: note: 1 byte more than the 570 of a whole"},
     {"ErrorLineOfTheDiff",
      [](const ScratchDir& dir) {
        fs::copy_file(kSample / "expected" / "Config.BBs", dir / "Config.BBs");
