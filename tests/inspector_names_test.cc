@@ -88,9 +88,9 @@ std::string Utf8Of(std::uint32_t code) {
   return {byte(0xE0 | (code >> 12)), byte(0x80 | ((code >> 6) & 0x3F)), byte(0x80 | (code & 0x3F))};
 }
 
-// The first character of `text` that changes the order or the look of what follows
-// it without showing itself (a bidirectional control, a zero-width character, a
-// line or paragraph separator), as its code point and place; "" when there is none.
+// A character of `text` that changes the order or the look of what follows it
+// without showing itself (a bidirectional control, a zero-width character, a line
+// or paragraph separator), as its code point and place; "" when there is none.
 // Its bytes are looked for in every locale: a terminal that takes UTF-8 acts on
 // them whatever the locale says.
 std::string FirstRawInvisible(const std::string& text) {
