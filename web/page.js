@@ -394,7 +394,7 @@
   // The board as chosen: `bytes` ({name: Uint8Array}) once its files are read;
   // `generation` counts the choices, so a choice still being read when a newer one
   // is made is dropped whole.
-  const choice = {generation: 0, bytes: {}, reading: false, failed: false};
+  const choice = {generation: 0, bytes: {}, reading: false, failed: false, converting: false};
 
   function updateControls() {
     const usable = !choice.reading && !choice.failed;
@@ -452,48 +452,43 @@
     $("losses").replaceChildren();
   }
 
-  // A new board: `listing` resolves to {candidates, leftOut}, each candidate a
-  // {name, file} whose `file()` resolves to its File. Only the board's own files
-  // are read.
+  // The bytes of each of `used` ({name, file}), read side by side: {bytes, sizes}
+  // by name, and what the page says of each that could not be read.
+  async function readUsed(used) {
+    const read = {bytes: {}, sizes: {}, unreadable: []};
+    await Promise.all(used.map(async (c) => {
+      try {
+        const file = await c.file();
+        read.bytes[c.name] = new Uint8Array(await file.arrayBuffer());
+        read.sizes[c.name] = file.size;
+      } catch (e) {
+        read.unreadable.push(kLeftOut.unreadable(shownName(c.name), e));
+      }
+    }));
+    return read;
+  }
+
+  // A new board: `listing` resolves to {candidates, leftOut, unreadable}, each
+  // candidate a {name, file} whose `file()` resolves to its File. Only the board's
+  // own files are read.
   async function choose(listing) {
     const generation = ++choice.generation;
-    const current = () => generation === choice.generation;
-    stop();
+    // A conversion of the board before is of no use now.
+    if (choice.converting) stop();
     forgetResults();
     Object.assign(choice, {bytes: {}, reading: true, failed: false});
     $("inputs-found").replaceChildren();
     $("board-warnings").replaceChildren();
     $("board-status").textContent = kReading;
     updateControls();
-    const leftOut = [];
-    const bytes = {};
-    const sizes = {};
-    try {
-      const found = await listing();
-      leftOut.push(...found.leftOut);
-      const used = sortedOut(found.candidates, leftOut);
-      const read = await Promise.all(used.map(async (c) => {
-        try {
-          const file = await c.file();
-          return {name: c.name, size: file.size, bytes: new Uint8Array(await file.arrayBuffer())};
-        } catch (e) {
-          return {name: c.name, error: e};
-        }
-      }));
-      for (const r of read) {
-        if (r.error) leftOut.push(kLeftOut.unreadable(shownName(r.name), r.error));
-        else [bytes[r.name], sizes[r.name]] = [r.bytes, r.size];
-      }
-      choice.failed = read.some((r) => r.error);
-    } catch (e) {
-      leftOut.push(kLeftOut.unreadable("the chosen folder", e));
-      choice.failed = true;
-    }
-    if (!current()) return;
-    choice.bytes = bytes;
-    choice.reading = false;
-    showBoard(sizes);
-    showLeftOut(leftOut);
+    const found = await listing();
+    const leftOut = [...found.leftOut];
+    const read = await readUsed(sortedOut(found.candidates, leftOut));
+    if (generation !== choice.generation) return;
+    const unreadable = [...(found.unreadable || []), ...read.unreadable];
+    Object.assign(choice, {bytes: read.bytes, reading: false, failed: unreadable.length > 0});
+    showBoard(read.sizes);
+    showLeftOut([...leftOut, ...unreadable]);
     $("board-status").textContent = choice.failed ? kReadFailed : "";
     updateControls();
   }
@@ -531,7 +526,13 @@
   async function folderListing(folder) {
     const candidates = [];
     const leftOut = [];
-    for (const entry of await entriesOf(folder)) {
+    let entries;
+    try {
+      entries = await entriesOf(folder);
+    } catch (e) {
+      return {candidates, leftOut, unreadable: [kLeftOut.unreadable(shownName(folder.name), e)]};
+    }
+    for (const entry of entries) {
       if (entry.isDirectory) leftOut.push(kLeftOut.innerFolder(shownName(entry.name)));
       else if (entry.isFile)
         candidates.push({name: entry.name, file: () => new Promise((ok, fail) => entry.file(ok, fail))});
@@ -623,6 +624,7 @@
     $("convert").disabled = true;
     $("exit-status").textContent = "running";
     $("status-lines").textContent = "";
+    choice.converting = true;
     try {
       const result = await convert(choice.bytes, {
         onScreen: (cells, column, row) => current() && drawScreen(cells, column, row),
@@ -635,6 +637,7 @@
     } catch (e) {
       $("exit-status").textContent = "the page could not run the conversion: " + e.message;
     } finally {
+      choice.converting = false;
       const stopFocused = document.activeElement === $("stop");
       updateControls();
       if (stopFocused) $("convert").focus();

@@ -997,6 +997,13 @@ const checks = {
         assert.equal(await textOf(page, "exit-status"), "not run yet");
         await keepScreenshot(page, "read-failure.png");
       }},
+      {name: "a file to inspect too large to read", async act() {
+        const huge = path.join(given.scratch, "huge", "Huge.Bin");
+        sparseFile(huge, 3 * 1024 * 1024 * 1024);
+        await (await page.$("#inspect-file")).uploadFile(huge);
+        await page.waitForFunction(() => document.getElementById("inspect-summary").textContent !== "");
+        assert.match(await textOf(page, "inspect-summary"), /^Could not be read: Huge\.Bin \(\w+: .+\)$/);
+      }},
     ], (c) => c.act());
     return problems;
   },
@@ -1004,24 +1011,48 @@ const checks = {
   // Another board withdraws the last run's downloads, their blobs with them, and its
   // exit status.
   async "new-board"(browser) {
-    const {page, problems} = await openPage(browser, spyOnBlobs);
-    await chooseWith(page, "board-files", kInputs.map((n) => path.join(given.sample, n)));
-    assert.match(await convertOnPage(page), /^0: finished/);
-    const offered = await page.evaluate(() =>
-        ["download-config", "download-control", "download-zip"].map((id) => document.getElementById(id).href));
-    assert.equal(offered.filter(Boolean).length, 3);
+    const problems = [];
     const other = path.join(given.scratch, "other");
     writeBoard(other, generatedBoard(3));
-    await (await page.$("#board-files")).uploadFile(...fs.readdirSync(other).map((n) => path.join(other, n)));
-    const seen = await page.evaluate(() => ({
-      shown: [...document.querySelectorAll(".downloads a")].filter((a) => !a.hidden || a.href).map((a) => a.id),
-      revoked: window.blobsRevoked,
-      status: document.getElementById("exit-status").textContent,
-    }));
-    assert.deepEqual(seen.shown, [], "downloads of the board before");
-    for (const url of offered) assert.ok(seen.revoked.includes(url), "not revoked: " + url);
-    assert.equal(seen.status, "not run yet");
-    await boardRead(page);
+    await eachCase(problems, [
+      {name: "after a run", async act(page) {
+        await chooseWith(page, "board-files", kInputs.map((n) => path.join(given.sample, n)));
+        assert.match(await convertOnPage(page), /^0: finished/);
+        const offered = await page.evaluate(() =>
+            ["download-config", "download-control", "download-zip"].map((id) => document.getElementById(id).href));
+        assert.equal(offered.filter(Boolean).length, 3);
+        await (await page.$("#board-files")).uploadFile(...fs.readdirSync(other).map((n) => path.join(other, n)));
+        const seen = await page.evaluate(() => ({
+          shown: [...document.querySelectorAll(".downloads a")].filter((a) => !a.hidden || a.href).map((a) => a.id),
+          revoked: window.blobsRevoked,
+          status: document.getElementById("exit-status").textContent,
+        }));
+        assert.deepEqual(seen.shown, [], "downloads of the board before");
+        for (const url of offered) assert.ok(seen.revoked.includes(url), "not revoked: " + url);
+        assert.equal(seen.status, "not run yet");
+        await boardRead(page);
+      }},
+      // A board chosen while the last one is converted stops that run, which then
+      // offers nothing.
+      {name: "during a run", async act(page) {
+        await chooseWith(page, "board-files", kInputs.map((n) => path.join(given.sample, n)));
+        await page.click("#convert");
+        await page.waitForFunction(() => document.getElementById("screen").textContent.includes("Reading : TarvaCFG.Dat"));
+        await (await page.$("#board-folder")).uploadFile(other);
+        await page.waitForFunction(() => !document.getElementById("convert").disabled, {timeout: 20000});
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        const after = await page.evaluate(() => ({
+          shown: [...document.querySelectorAll(".downloads a")].filter((a) => !a.hidden || a.href).map((a) => a.id),
+          status: document.getElementById("exit-status").textContent,
+        }));
+        assert.deepEqual(after, {shown: [], status: "not run yet"}, "the run of the board before");
+      }},
+    ], async (c) => {
+      const opened = await openPage(browser, spyOnBlobs);
+      await c.act(opened.page);
+      problems.push(...opened.problems);
+      await opened.page.close();
+    });
     return problems;
   },
 
