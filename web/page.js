@@ -10,13 +10,18 @@
 //                             {status, screen, transcript, products}: the exit status,
 //                             the final screen (25 strings of 80 characters), the
 //                             plain transcript, and {name: Uint8Array} of the files
-//                             the run wrote
+//                             the run wrote; a call while another conversion
+//                             runs rejects
+//   revertor.stop()                stops the conversion that runs, as Ctrl-C
 //   revertor.inspect(name, bytes)  the inspector's JSON listing of one file, parsed
 //   revertor.losses(files)         the JSON loss report of a board, parsed
 //   revertor.diff(a, b)            the JSON comparison of two files, parsed; a and b
 //                                  are {name, bytes}, or Uint8Array
-// A run of the inspector that ends with trouble (a file it cannot list) rejects with
-// the inspector's own message.
+//   revertor.zipOf(entries[, when])  a ZIP of [{name, bytes}], its entries dated when
+//   revertor.shownName(name)       a file name as the page shows it
+// Each document carries the inspector's exit status as `status` (not enumerable);
+// a document that could not be made has its `error`. A run of the inspector that
+// writes no document at all rejects with the inspector's own message.
 "use strict";
 
 (() => {
@@ -54,7 +59,10 @@
     return "ended with an unknown status";
   }
 
-  const sameName = (a, b) => a.toLowerCase() === b.toLowerCase();
+  // Names match as the run matches them: ASCII letters without regard to case, every
+  // other character as it is (the Kelvin sign is no "k").
+  const asciiLower = (name) => name.replace(/[A-Z]/g, (c) => c.toLowerCase());
+  const sameName = (a, b) => asciiLower(a) === asciiLower(b);
 
   // A name the in-memory file system takes as one entry of the board's folder.
   function checkedName(name) {
@@ -378,7 +386,8 @@
 
   // ---- The board ----
 
-  // What the page says about the files it was given; each takes the file's name.
+  // What the page says about the files it was given, by the file's name (and the
+  // browser's error for one it could not read).
   const kLeftOut = {
     stranger: (name) => "Not a file of the board, left out: " + name,
     innerFolder: (name) => "A folder inside the board's folder, left out: " + name,

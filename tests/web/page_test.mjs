@@ -1176,6 +1176,14 @@ const checks = {
                                   Buffer.from(native.products["Config.BBs"])), 0, c.name + ": Config.BBs as native");
       if (c.name === "exact") await keepScreenshot(page, "two-spellings.png");
     });
+    // A name that matches only where letters other than ASCII ones fold (the Kelvin
+    // sign as "k") is none of the board's, as for the run.
+    const kelvin = path.join(given.scratch, "kelvin");
+    writeBoard(kelvin, {...sampleBoard(), "Varnole\u212A.Ctl": new TextEncoder().encode("old\r\n")});
+    await chooseWith(page, "board-files", fs.readdirSync(kelvin).map((n) => path.join(kelvin, n)));
+    const warnings = await listOf(page, "board-warnings");
+    if (warnings.join() !== "Not a file of the board, left out: Varnole\u212A.Ctl")
+      problems.push("the Kelvin sign: " + JSON.stringify(warnings));
     return problems;
   },
 
