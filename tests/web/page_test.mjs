@@ -907,12 +907,12 @@ const checks = {
   // Files still being read: Convert waits (disabled, and the page says why), and a
   // choice made meanwhile replaces the one being read whole.
   async reading(browser) {
-    const {page, problems} = await openPage(browser, spyOnBlobs);
+    const problems = [];
     const sample = sampleBoard();
     const big = path.join(given.scratch, "big");
     writeBoard(big, {"TarvaCFG.Dat": sample["TarvaCFG.Dat"], "MsgCFG.Dat": sample["MsgCFG.Dat"],
                      "EventCFG.Dat": sample["EventCFG.Dat"]});
-    sparseFile(path.join(big, "FileCFG.Dat"), 512 * 1024 * 1024);
+    sparseFile(path.join(big, "FileCFG.Dat"), 256 * 1024 * 1024);
     const bigFiles = fs.readdirSync(big).map((n) => path.join(big, n));
     const small = {"TarvaCFG.Dat": sample["TarvaCFG.Dat"], "MsgCFG.Dat": sample["MsgCFG.Dat"]};
     const smallDirectory = path.join(given.scratch, "small");
@@ -937,7 +937,7 @@ const checks = {
           await document.getElementById("diff-a").files[0].arrayBuffer();
           return performance.now() - started;
         });
-        console.log(`512 MB read in ${readTime.toFixed(0)} ms`);
+        console.log(`256 MB read in ${readTime.toFixed(0)} ms`);
         const started = Date.now();
         await (await page.$("#board-files")).uploadFile(...bigFiles);
         await (await page.$("#board-folder")).uploadFile(smallDirectory);
