@@ -439,8 +439,8 @@
   function showBoard(sizes) {
     const items = kInputs.map((input) => {
       const name = Object.keys(sizes).find((n) => sameName(n, input));
-      return name ? make("li", input + ": found (" + shownName(name) + ", " + sizes[name] + " bytes)")
-                  : make("li", input + ": not chosen", "missing");
+      if (!name) return make("li", input + ": not chosen", "missing");
+      return make("li", input + ": found (" + shownName(name) + ", " + sizes[name] + " bytes)");
     });
     $("inputs-found").replaceChildren(...items);
   }
@@ -544,7 +544,7 @@
     for (const entry of entries) {
       if (entry.isDirectory) leftOut.push(kLeftOut.innerFolder(shownName(entry.name)));
       else if (entry.isFile)
-        candidates.push({name: entry.name, file: () => new Promise((ok, fail) => entry.file(ok, fail))});
+        candidates.push({name: entry.name, file: () => new Promise((ok, no) => entry.file(ok, no))});
     }
     return {candidates, leftOut};
   }
@@ -583,10 +583,12 @@
   // a missing input names it (the run says which on its status line).
   function outcomeInWords(result) {
     if (result.status !== 0) return statusInWords(result.status);
-    const written = [kConfig, kControl].filter((p) => Object.keys(result.products).some((n) => sameName(n, p)));
+    const paths = Object.keys(result.products);
+    const written = [kConfig, kControl].filter((p) => paths.some((path) => sameName(path, p)));
     if (written.length > 0) return statusInWords(0) + "; wrote " + written.join(" and ");
-    const missing = kRequiredInputs.find((input) => result.transcript.includes("Missing " + input + " File"));
-    return missing ? "stopped because " + missing + " is missing (nothing written)" : statusInWords(0);
+    const missing = kRequiredInputs.find((i) => result.transcript.includes("Missing " + i + " File"));
+    if (!missing) return statusInWords(0);
+    return "stopped because " + missing + " is missing (nothing written)";
   }
 
   // The status line for screen readers keeps the last text the run showed.
@@ -796,8 +798,8 @@
       if (typeof document.error === "string")
         return summarise("losses-summary", troubleText(document.error, document.status), true);
       const count = (document.losses || []).length;
-      summarise("losses-summary", count === 0 ? "Nothing is lost."
-                                              : count + (count === 1 ? " value is" : " values are") + " lost.");
+      const lost = count + (count === 1 ? " value is" : " values are") + " lost.";
+      summarise("losses-summary", count === 0 ? "Nothing is lost." : lost);
       $("losses").replaceChildren(lossTable(document));
     } catch (e) {
       summarise("losses-summary", shownName(e.message), true);
@@ -828,7 +830,8 @@
       if (typeof document.error === "string")
         return summarise("diff-summary", troubleText(document.error, document.status), true);
       const rows = document.differences || [];
-      summarise("diff-summary", document.same ? "The two are the same." : rows.length + " fields differ.");
+      const differ = rows.length + " fields differ.";
+      summarise("diff-summary", document.same ? "The two are the same." : differ);
       $("diff").replaceChildren(tableOf("Differences", columnsOf(rows, kDiffColumns), rows));
     } catch (e) {
       summarise("diff-summary", shownName(e.message), true);
