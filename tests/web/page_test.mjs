@@ -1300,7 +1300,8 @@ const checks = {
     return problems;
   },
 
-  // A time of day of -1 in a listing reads as the native inspector's text says it.
+  // A time of day or a date of -1 in a listing reads as the native inspector's text
+  // says it.
   async "no-time"(browser) {
     const {page, problems} = await openPage(browser);
     const general = sampleBoard()["TarvaCFG.Dat"];
@@ -1318,6 +1319,22 @@ const checks = {
         return row && row.cells[2].textContent;
       }, field);
       assert.equal(cell, value, field);
+    }
+    // The sample's events: times and dates of -1 in the event table.
+    const events = (await inspectorIn(given.sample, ["EventCFG.Dat"])).output.toString().split("\n");
+    await (await page.$("#inspect-file")).uploadFile(path.join(given.sample, "EventCFG.Dat"));
+    await page.waitForFunction(() => document.querySelector("#inspection h3")?.textContent === "EventCFG.Dat: events");
+    for (const [entry, field, value] of [[1, "StartTime", "9000 (02:30:00)"], [1, "EventDate", "-1 (no date)"],
+                                         [3, "StartTime", "-1 (no time)"], [2, "EventDate", "144132 (08/15/1994)"]]) {
+      const line = events.find((l) => l.trim().startsWith(entry + " "));
+      assert.ok(line && line.includes(value), `native entry ${entry}: ${line}`);
+      // One row a field: entry, offset, name, value.
+      const cell = await page.evaluate((entry, field) => {
+        const row = [...document.querySelectorAll("#inspection tbody tr")].find((r) =>
+            r.cells[0].textContent === String(entry) && r.cells[2].textContent === field);
+        return row && row.cells[3].textContent;
+      }, entry, field);
+      assert.equal(cell, value, `entry ${entry} ${field}`);
     }
     return problems;
   },
