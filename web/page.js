@@ -903,9 +903,7 @@
     });
     $("compare").addEventListener("click", showDiff);
     document.addEventListener("dragover", dragOver);
-    document.addEventListener("dragleave", (e) => {
-      if (dropTarget(e) !== "board") $("drop-zone").classList.remove("dragging");
-    });
+    document.addEventListener("dragleave", () => $("drop-zone").classList.remove("dragging"));
     document.addEventListener("drop", drop);
     document.documentElement.dataset.readyAfter = String(performance.now());
     document.documentElement.dataset.ready = "true";
