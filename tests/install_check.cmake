@@ -14,11 +14,23 @@ foreach(page revertor.1.gz revertor-inspect.1.gz)
   endif()
 endforeach()
 # The licence, NEWS and the sample board, to try a run on a copy of it.
-foreach(file copyright NEWS.gz changelog.gz examples/sample-board/TarvaCFG.Dat
+foreach(file copyright NEWS.gz examples/sample-board/TarvaCFG.Dat
              examples/sample-board/MsgCFG.Dat examples/sample-board/EventCFG.Dat
              examples/sample-board/FileCFG.Dat examples/sample-board/expected/Config.BBs)
   if(NOT EXISTS "${prefix}/share/doc/revertor/${file}")
     message(FATAL_ERROR "share/doc/revertor/${file} was not installed")
+  endif()
+endforeach()
+# The Debian changelog and lintian's overrides are the Debian package's alone.
+foreach(file share/doc/revertor/changelog.gz share/lintian/overrides/revertor)
+  if(EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "${file} was installed by hand; only the Debian package holds it")
+  endif()
+endforeach()
+# Bash completion of both programs.
+foreach(program revertor revertor-inspect)
+  if(NOT EXISTS "${prefix}/share/bash-completion/completions/${program}")
+    message(FATAL_ERROR "share/bash-completion/completions/${program} was not installed")
   endif()
 endforeach()
 # The schemas of the inspector's JSON documents.
