@@ -8,7 +8,7 @@
 
 std::uint8_t* ObtainBuffer(std::size_t size, CallSite where) {
   std::uint8_t* block = HostAllocate(size);
-  if (block == nullptr) EndWithRuntimeError(kDosOutOfMemory, where);
+  if (block == nullptr) EndWithRuntimeError(kDosOutOfMemory, where, kBufferRequest);
   std::memset(block, 0, size);
   return block;
 }
