@@ -122,10 +122,10 @@ const NameCase kNameCases[] = {
      "Config.Bbs by its name, nor by its size (5 bytes)\n"},
     {"UnknownOption",
      [](const ScratchDir&) {},
-     {"-" + kHostile},
+     {"--" + kHostile},
      64,
      true,
-     "revertor-inspect: unknown option -{}; " + kUsage},
+     "revertor-inspect: unknown option --{}; " + kUsage},
     {"DiffHeading",
      [](const ScratchDir& dir) {
        CopySampleConfig(dir, kHostile);
