@@ -165,8 +165,19 @@ if(WIN32)
                                ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake VERBATIM)
     list(APPEND windows_texts ${text})
   endforeach()
+  # The example script, which cmd reads with CR LF line ends too.
+  set(example_script ${PROJECT_BINARY_DIR}/windows/convert-board.bat)
+  add_custom_command(OUTPUT ${example_script}
+                     COMMAND ${CMAKE_COMMAND} -DTEXT=${PROJECT_SOURCE_DIR}/packaging/windows/convert-board.bat
+                             -DOUTPUT=${example_script} -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
+                     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/convert-board.bat
+                             ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake VERBATIM)
+  list(APPEND windows_texts ${example_script})
   add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
   install(FILES ${windows_texts} DESTINATION .)
+  # The sample board, byte for byte, to try a run on a copy, as the .deb has it.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/sample-board DESTINATION .
+          PATTERN .gitattributes EXCLUDE)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake)
