@@ -39,6 +39,16 @@ foreach(schema values listing losses diff)
     message(FATAL_ERROR "share/revertor/schema/${schema}.schema.json was not installed")
   endif()
 endforeach()
+# install_manifest.txt, which the README's way to uninstall reads, lists every
+# file that was installed.
+file(STRINGS "${BUILD_DIR}/install_manifest.txt" listed)
+file(GLOB_RECURSE installed LIST_DIRECTORIES false "${prefix}/*")
+list(SORT listed)
+list(SORT installed)
+if(NOT listed STREQUAL installed)
+  message(FATAL_ERROR "install_manifest.txt does not list what was installed:\n"
+                      "listed: ${listed}\ninstalled: ${installed}")
+endif()
 foreach(program revertor revertor-inspect)
   execute_process(COMMAND "${prefix}/bin/${program}" --version RESULT_VARIABLE status
                   OUTPUT_VARIABLE output)
