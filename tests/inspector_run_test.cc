@@ -79,6 +79,18 @@ const Refusal kRefusals[] = {
      64,
      "revertor-inspect: unknown option --verbose; " + kUsage},
     {"UnknownShortOption", {}, {"-x"}, 64, "revertor-inspect: unknown option -x; " + kUsage},
+    // getopt_long reads a short option byte by byte: the first byte of the omega is
+    // named, escaped, as it is no character of its own.
+    {"UnknownShortOptionAbove127",
+     {},
+     {"-\xCE\xA9x"},
+     64,
+     "revertor-inspect: unknown option -\\xCE; " + kUsage},
+    {"ArgumentToHelp",
+     {},
+     {"--help=1"},
+     64,
+     "revertor-inspect: option --help takes no argument; " + kUsage},
     {"ArgumentToAnOptionThatTakesNone",
      {},
      {"--json=yes"},

@@ -102,13 +102,15 @@ int UsageError(const std::string& why) {
   return kUsageError;
 }
 
-// What was wrong with the option getopt_long refused: `code` is the option it
-// found (optopt), and `argument` the word it was reading.
+// What was wrong with the option getopt_long refused: `code` is what it found
+// (optopt): a long option given an argument it takes none of, the byte of a short
+// option it does not know (a char, so above 127 it may be negative), or 0 for a long
+// option it does not know, which is then the word it was reading, `argument`.
 std::string OptionTrouble(int code, const char* argument) {
   for (const option& known : kLongOptions)
-    if (known.name != nullptr && known.val == code && code >= kJsonOption)
+    if (known.name != nullptr && known.val == code)
       return "option --" + std::string(known.name) + " takes no argument";
-  if (code > 0 && code < kJsonOption) return "unknown option -" + std::string(1, char(code));
+  if (code != 0) return "unknown option -" + std::string(1, static_cast<char>(code));
   return "unknown option " + std::string(argument);
 }
 
