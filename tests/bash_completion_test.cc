@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 // word completed.
 constexpr char kCompleteScript[] = R"script(
 source "$1" || exit 2
-spec="$(complete -p "$2")" || exit 3
-function="${spec#*-F }"
+registered="$(complete -p "$2")" || exit 3
+function="${registered#*-F }"
 function="${function%% *}"
 shift 1
 COMP_WORDS=("$@")
