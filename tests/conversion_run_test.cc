@@ -104,7 +104,11 @@ TEST_P(PresenceTable, ShowsItsStatusLinesAndWritesOnlyWhatItShould) {
 
   EXPECT_EQ(run.exit_status, 0) << run.output;
   EXPECT_EQ(LinesOf(run.output), Transcript(c.status_lines));
-  EXPECT_EQ(run.errors, "");
+  // An aborted run names the missing file on standard error too.
+  const std::string& missing = c.status_lines.back() == kMissingGeneral ? kGeneral : kMessages;
+  EXPECT_EQ(
+      run.errors,
+      c.finished ? "" : "revertor: " + missing + ": missing; the run stopped and wrote nothing\n");
   // The pauses sleep to a deadline, so the run can take longer but never less.
   EXPECT_GE(run.seconds, c.pause_ms / 1000.0);
   EXPECT_LT(run.seconds - run.waiting_seconds, c.pause_ms / 1000.0 + 0.7) << "a pause too many?";

@@ -175,10 +175,10 @@ const NameCase kNameCases[] = {
      "Config.Bbs by its name, nor by its size (5 bytes)\n"},
     {"UnknownOption",
      [](const ScratchDir&, const std::string&) {},
-     {"-{}"},
+     {"--{}"},
      64,
      true,
-     "revertor-inspect: unknown option -{}; " + kUsage},
+     "revertor-inspect: unknown option --{}; " + kUsage},
     {"DiffHeading",
      [](const ScratchDir& dir, const std::string& name) {
        CopySampleConfig(dir, name);

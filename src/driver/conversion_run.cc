@@ -121,6 +121,7 @@ int RunConversion() {
       // An abort leaves the buffers, the message and the cursor as they are.
       if (input.use == BoardFileUse::kRequired) {
         CloseConsole();
+        NoteMissingFile(input.shown);
         return kRunFinished;
       }
     }

@@ -9,7 +9,7 @@
 
 std::uint8_t* ObtainBuffer(std::size_t size, CallSite where) {
   std::uint8_t* block = HostAllocate(size);
-  if (block == nullptr) EndWithRuntimeError(kDosOutOfMemory, where);
+  if (block == nullptr) EndWithRuntimeError(kDosOutOfMemory, where, kBufferRequest);
   std::memset(block, 0, size);
   return block;
 }
@@ -19,7 +19,7 @@ void ReleaseBuffer(std::uint8_t* block) { HostRelease(block); }
 namespace {
 
 [[noreturn]] void EndOnRefusedMemory() {
-  EndWithRuntimeError(kDosOutOfMemory, CallSite::Current());
+  EndWithRuntimeError(kDosOutOfMemory, CallSite::Current(), kMemoryRequest);
 }
 
 }  // namespace

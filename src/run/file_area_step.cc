@@ -53,17 +53,18 @@ void WriteLine(DosFile& list, std::size_t index) {
   auto path_filler = static_cast<std::uint8_t>(LongestPath - path.length + kColumnGap);
   auto number_filler = static_cast<std::uint8_t>(WidestNumber - number.length);
 
-  CheckIo(DosWriteText(list, ViewOf(path)));
-  CheckIo(DosWriteText(list, ViewOf(PadText(path_filler, ' '))));
-  CheckIo(DosWriteText(list, ViewOf(PadText(number_filler, ' '))));
-  CheckIo(DosWriteText(list, ViewOf(number)));
+  CheckFile(DosWriteText(list, ViewOf(path)), "write", kControlFile);
+  CheckFile(DosWriteText(list, ViewOf(PadText(path_filler, ' '))), "write", kControlFile);
+  CheckFile(DosWriteText(list, ViewOf(PadText(number_filler, ' '))), "write", kControlFile);
+  CheckFile(DosWriteText(list, ViewOf(number)), "write", kControlFile);
   // The gap, the name and the line end go out in one write, put together on the
   // stack: while the 200 records are held the heap has no room to spare.
   char tail[kColumnGap + sizeof name.chars + 2];
   std::memcpy(tail, "   ", kColumnGap);
   std::memcpy(tail + kColumnGap, name.chars.data(), name.length);
   std::memcpy(tail + kColumnGap + name.length, "\r\n", 2);
-  CheckIo(DosWriteText(list, std::string_view(tail, kColumnGap + name.length + 2)));
+  CheckFile(DosWriteText(list, std::string_view(tail, kColumnGap + name.length + 2)), "write",
+            kControlFile);
 }
 
 }  // namespace
@@ -98,10 +99,10 @@ void WriteControlFile() {
   // "Writting" is the status line's own spelling, kept on purpose: do not correct it.
   ShowStatus(Joined({"Writting : ", kControlFile}));
   DosFile list;
-  CheckIo(DosCreate(list, kControlFile));
+  CheckFile(DosCreate(list, kControlFile), "create", kControlFile);
   WriteFileAreaLines(list);
   ReleaseFileAreas();
-  CheckIo(DosClose(list));
+  CheckFile(DosClose(list), "replace", kControlFile);
 }
 
 }  // namespace

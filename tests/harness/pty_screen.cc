@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "harness/child_environment.h"
+#include "harness/reachable_program.h"
 
 // ---- the emulated screen ----
 
@@ -175,7 +176,8 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
   std::vector<std::string> argv = options.command;
   if (argv.empty()) {
     argv = options.wrapper;
-    argv.push_back(REVERTOR_BINARY);
+    // A wrapper may run the binary as another user, who must be able to reach it.
+    argv.push_back(options.wrapper.empty() ? REVERTOR_BINARY : ReachableByOthers(REVERTOR_BINARY));
     argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   }
   std::vector<std::string> env = EnvironmentFor(options);

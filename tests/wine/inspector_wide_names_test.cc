@@ -129,7 +129,8 @@ const CommandCase kHostileCases[] = {
     {"MissingFile", {kHostile + ".bbs"}, 66},
     {"DiffWithAMissingFile", {"--diff", kCafe + ".bbs", kHostile}, 2},
     {"LossesOfAMissingFolder", {"--losses", kHostile}, 2},
-    {"UnknownOption", {"-" + kHostile}, 64},
+    // A long option, which getopt_long names whole.
+    {"UnknownOption", {"--" + kHostile}, 64},
 };
 
 class WindowsInspectorHostileNames : public testing::TestWithParam<CommandCase> {};

@@ -26,7 +26,18 @@ void CleanUpForEnd(std::string_view final_text) {
   ConsoleRestore();
 }
 
-void EndProcess(std::string_view final_text, int status) {
+void NoteOnStandardError(std::string_view note) {
+  if (isatty(STDOUT_FILENO)) return;
+  while (!note.empty()) {
+    ssize_t count = write(STDERR_FILENO, note.data(), note.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    note.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+void EndProcess(std::string_view final_text, int status, std::string_view note) {
   CleanUpForEnd(final_text);
+  NoteOnStandardError(note);
   _exit(status);
 }
