@@ -189,7 +189,8 @@ std::vector<std::string> EnvironmentFor(const PtyOptions& options) {
   std::vector<std::string> entries;
   if (!options.term.empty()) entries.push_back("TERM=" + options.term);
   entries.insert(entries.end(), options.environment.begin(), options.environment.end());
-  return ChildEnvironment({"TERM", "COLUMNS", "LINES"}, entries);
+  // A NO_COLOR of the tester's own would take the colours off every screen.
+  return ChildEnvironment({"TERM", "COLUMNS", "LINES", "NO_COLOR"}, entries);
 }
 
 // In the child: a session of its own with the terminal as its controlling terminal
