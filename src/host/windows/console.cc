@@ -191,19 +191,18 @@ void ConsoleOpen() {
   } else {
     drawing = Drawing::kConsoleFunctions;
   }
-  colours = !ColoursRefused(std::getenv("NO_COLOR"));
-  if (!colours) {
-    TakeKeyboard();
-    return;
-  }
   // The run owns the screen from here on, so every way out gives the colours back.
   // The screen starts on the DOS console's black, whatever the console's own
   // background: the clear takes it, as the text does. The console erases in the
   // current colours, through its functions and its sequences alike, so the clear and
   // the clears of a row are one call or one sequence.
-  attributes_changed = 1;
-  attributes = static_cast<WORD>((attributes & ~0xF0) | kConsoleBackground << 4);
-  if (drawing == Drawing::kSequences) Hold(SgrSequence(BackgroundSgrOf(kConsoleBackground)).view());
+  colours = !ColoursRefused(std::getenv("NO_COLOR"));
+  if (colours) {
+    attributes_changed = 1;
+    attributes = static_cast<WORD>((attributes & ~0xF0) | kConsoleBackground << 4);
+    if (drawing == Drawing::kSequences)
+      Hold(SgrSequence(BackgroundSgrOf(kConsoleBackground)).view());
+  }
   TakeKeyboard();
 }
 
