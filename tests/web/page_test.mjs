@@ -361,6 +361,10 @@ const checks = {
     // Bright white on black wherever the run wrote.
     const banner = (19 * 80 + 1) * 2;
     assert.equal(web.cells[banner + 1], 0x0f, "banner in bright white on black");
+    // One screen: every cell of the 80 x 25 has the text's black background.
+    const backgrounds = new Set();
+    for (let at = 1; at < web.cells.length; at += 2) backgrounds.add(web.cells[at] >> 4);
+    assert.deepEqual([...backgrounds], [0], "every cell on black");
     const statusLines = native.transcript.split("\n").slice(2).filter((l) => l !== "");
     assert.deepEqual(web.statusRows, statusLines.map((l) => " " + l), "each status text on row 24, in order");
     console.log(`first screen after ${web.firstScreen.toFixed(0)} ms, conversion ${web.took.toFixed(0)} ms`);

@@ -442,6 +442,48 @@ TEST_P(WindowsConsoleGivenBack, ModesAndColoursAreAsBefore) {
 INSTANTIATE_TEST_SUITE_P(Runs, WindowsConsoleGivenBack, testing::ValuesIn(kConsoleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// On a console whose own colours are black on white (`color F0`), every cell of the
+// window's 80 x 25 has the text's black background when the run ends, the cells it
+// cleared among them; with NO_COLOR set the run sets no colour and every cell keeps
+// the console's own white. Either way the console's colours are given back.
+struct ConsoleColoursCase {
+  const char* name;
+  std::vector<std::string> environment;
+  std::string cells;
+};
+
+const ConsoleColoursCase kConsoleColoursCases[] = {
+    {"BlackOnWhite", {}, "cells bg0=2000"},
+    {"BlackOnWhiteNoColor", {"NO_COLOR=1"}, "cells bgF=2000"},
+};
+
+class WindowsConsoleColours : public testing::TestWithParam<ConsoleColoursCase> {};
+
+TEST_P(WindowsConsoleColours, EveryCellHasTheTextsBackground) {
+  const ConsoleColoursCase& c = GetParam();
+  ScratchDir dir;
+  CopySampleBoard(dir);
+  PtyOptions options;
+  options.command = {"wine", (kWindowsHelpers / "console_around_run.exe").string(),
+                     WindowsPathOf(dir / "console.txt"), WindowsPathOf(kWindowsRevertor), "F0"};
+  options.environment = kWineEnvironment;
+  options.environment.insert(options.environment.end(), c.environment.begin(), c.environment.end());
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  std::vector<std::uint8_t> bytes = dir.Read("console.txt");
+  std::vector<std::string> report = LinesOf(std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(report.size(), 4u) << std::string(bytes.begin(), bytes.end());
+  EXPECT_EQ(report[0].substr(report[0].find("colours=")), "colours=f0");
+  EXPECT_EQ(report[1].substr(6), report[0].substr(7)) << "the console's state not given back";
+  EXPECT_EQ(report[3], c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WindowsConsoleColours, testing::ValuesIn(kConsoleColoursCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {
