@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -93,6 +94,15 @@ bool ReadEntryEvents(std::span<const std::string_view> names) {
   return named;
 }
 
+// The directory removed while the watch stands in it: the kernel keeps it while it is
+// in use, so no event tells, but it has no links any more.
+bool DirectoryRemoved() {
+  struct stat status {};
+  if (stat(".", &status) == 0 && status.st_nlink > 0) return false;
+  lost_error = kDosPathNotFound;
+  return true;
+}
+
 }  // namespace
 
 DosError StartDirectoryWatch() {
@@ -125,7 +135,7 @@ WatchWake WaitForWatchEvent(std::span<const std::string_view> names,
     int timeout = -1;
     if (milliseconds) {
       std::int64_t left = deadline - NowMilliseconds();
-      if (left <= 0) return WatchWake::kQuiet;
+      if (left <= 0) return DirectoryRemoved() ? WatchWake::kLost : WatchWake::kQuiet;
       timeout = static_cast<int>(left);
     }
     pollfd handles[] = {{watch_handle, POLLIN, 0}, {signal_handle, POLLIN, 0}};
@@ -140,6 +150,7 @@ WatchWake WaitForWatchEvent(std::span<const std::string_view> names,
     if (handles[0].revents & POLLIN) {
       bool named = ReadEntryEvents(names);
       if (lost_error != kDosOk) return WatchWake::kLost;
+      if (DirectoryRemoved()) return WatchWake::kLost;
       if (named) return WatchWake::kNamed;
     }
   }

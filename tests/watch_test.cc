@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: MIT
+// revertor --watch as a process: the real binary watching a scratch board while the
+// test changes it, judged by the products it leaves, the transcript it writes and
+// its exit status. The products each run should write are those of a single run of
+// the same binary on a copy of the same inputs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness/board_fixture.h"
+#include "harness/directory_state.h"
+#include "harness/run_revertor.h"
+#include "harness/scratch_dir.h"
+#include "harness/watch_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kWrote[] = "Writting : Config.Bbs\n";
+constexpr char kChanged[] = " changed: ";
+// Long enough for a run on a busy machine: the quiet second, the run's pauses, and
+// the start of a process.
+constexpr double kRunSeconds = 15;
+
+fixture::Board BoardNamed(const std::string& name) {
+  fixture::Board board = fixture::EveryFieldBoard();
+  board.general.Set("Text13", name);
+  return board;
+}
+
+struct SingleRun {
+  std::string legacy;      // Config.BBs
+  std::string control;     // Varnolek.Ctl
+  std::string transcript;  // standard output
+};
+
+// What a single run writes for `board`.
+SingleRun SingleRunOf(const fixture::Board& board) {
+  ScratchDir dir;
+  fixture::WriteBoard(dir.path(), board);
+  RunResult run = RunRevertor(dir.path());
+  EXPECT_EQ(run.exit_status, 0);
+  return {FileText(dir / "Config.BBs"), FileText(dir / "Varnolek.Ctl"), run.output};
+}
+
+ino_t InodeOf(const fs::path& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Writes `board`'s file `name` aside, then renames it over the board's own: as a setup
+// program saves.
+void SaveRenamed(const fs::path& directory, const fixture::Board& board, const std::string& name,
+                 const std::string& on_board) {
+  ScratchDir staging;
+  fixture::WriteBoard(staging.path(), board);
+  fs::copy_file(staging / name, directory / (name + ".new"));
+  fs::rename(directory / (name + ".new"), directory / on_board);
+}
+
+// A watch started on a board, through -C from another directory.
+class Watch : public testing::Test {
+ protected:
+  void Start(const fixture::Board& board) {
+    fixture::WriteBoard(board_.path(), board);
+    Start();
+  }
+  void Start() {
+    RunOptions options;
+    options.arguments = {"-C", board_.path().string(), "--watch"};
+    watch_ = std::make_unique<WatchProcess>(REVERTOR_BINARY, elsewhere_.path(), options);
+  }
+  // Waits until `runs` runs have written Config.BBs and the last one has had its last
+  // pause (250 ms) and ended.
+  bool WaitForRuns(int runs) {
+    if (!watch_->WaitFor(kWrote, runs, kRunSeconds)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return true;
+  }
+  int Runs() const { return watch_->Count(kWrote); }
+
+  ScratchDir board_;
+  ScratchDir elsewhere_;
+  std::unique_ptr<WatchProcess> watch_;
+};
+
+// The first conversion is a single run's, headed by the local time; nothing is
+// written where the watch was started, and SIGTERM ends it with 0.
+TEST_F(Watch, FirstConversionIsASingleRun) {
+  fixture::Board board = BoardNamed("First Board");
+  SingleRun expected = SingleRunOf(board);
+  Start(board);
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected.legacy);
+  EXPECT_EQ(FileText(board_ / "Varnolek.Ctl"), expected.control);
+  std::string output = watch_->Output();
+  std::size_t line_end = output.find('\n');
+  ASSERT_NE(line_end, std::string::npos);
+  EXPECT_TRUE(
+      std::regex_match(output.substr(0, line_end + 1),
+                       std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d watching: converting\n)")))
+      << output;
+  EXPECT_EQ(output.substr(line_end + 1), expected.transcript);
+  EXPECT_TRUE(elsewhere_.Entries().empty());
+
+  RunResult end = watch_->Stop(SIGTERM);
+  EXPECT_EQ(end.exit_status, 0);
+  EXPECT_EQ(end.errors, "");
+}
+
+// A new TarvaCFG.Dat renamed over the old one, whose name the board spells in capitals:
+// one run, headed by the name of the input that changed, writes the new products.
+TEST_F(Watch, ChangeRenamedInConvertsAgain) {
+  fixture::Board first = BoardNamed("First Board"), second = BoardNamed("Second Board");
+  SingleRun expected = SingleRunOf(second);
+  fixture::WriteBoard(board_.path(), first);
+  fs::rename(board_ / "TarvaCFG.Dat", board_ / "TARVACFG.DAT");
+  Start();
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+
+  auto saved = std::chrono::steady_clock::now();
+  SaveRenamed(board_.path(), second, "TarvaCFG.Dat", "TARVACFG.DAT");
+  ASSERT_TRUE(
+      WaitUntil([&] { return FileText(board_ / "Config.BBs") == expected.legacy; }, kRunSeconds))
+      << watch_->Output();
+  double latency = std::chrono::duration<double>(std::chrono::steady_clock::now() - saved).count();
+  RecordProperty("latency_ms", static_cast<int>(latency * 1000));
+  std::printf("latency from the save to the new Config.BBs: %.3f s\n", latency);
+  // The quiet second and the run's 1.25 s of pauses, and a run to start and finish.
+  EXPECT_LT(latency, 6.0);
+  EXPECT_GT(latency, 1.0);
+  ASSERT_TRUE(WaitForRuns(2));
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "TarvaCFG.Dat\n"), 1) << watch_->Output();
+  EXPECT_EQ(watch_->Stop(SIGTERM).exit_status, 0);
+}
+
+// MsgCFG.Dat written in place, its size unchanged: one run.
+TEST_F(Watch, ChangeWrittenInPlaceConvertsAgain) {
+  fixture::Board first = BoardNamed("First Board"), second = first;
+  second.message_areas[0].name = "Changed Area";
+  SingleRun expected = SingleRunOf(second);
+  Start(first);
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+
+  std::vector<std::uint8_t> bytes = fixture::FileOf(second.message_areas);
+  int handle = open((board_ / "MsgCFG.Dat").c_str(), O_WRONLY);
+  ASSERT_GE(handle, 0);
+  ASSERT_EQ(pwrite(handle, bytes.data(), 148, 0), 148);
+  close(handle);
+  ASSERT_TRUE(WaitForRuns(2)) << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected.legacy);
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "MsgCFG.Dat\n"), 1) << watch_->Output();
+  EXPECT_EQ(watch_->Stop(SIGTERM).exit_status, 0);
+}
+
+// What starts nothing: an input opened for writing and closed unchanged, as every run
+// does to all four; the run's own products; other files of the directory. Config.BBs
+// keeps its identity for several seconds after each.
+enum class Touch { kNothing, kOpenAndClose, kOtherFile, kProductRemoved };
+
+struct QuietCase {
+  const char* name;
+  Touch touch;
+};
+
+const QuietCase kQuietCases[] = {
+    {"OwnProducts", Touch::kNothing},
+    {"OpenAndCloseWithoutChange", Touch::kOpenAndClose},
+    {"OtherFile", Touch::kOtherFile},
+    {"ProductRemoved", Touch::kProductRemoved},
+};
+
+class QuietWatch : public Watch, public testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietWatch, StartsNoRun) {
+  Start(BoardNamed("Quiet Board"));
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  ino_t legacy = InodeOf(board_ / "Config.BBs");
+  switch (GetParam().touch) {
+    case Touch::kNothing:
+      break;
+    case Touch::kOpenAndClose:
+      for (const char* name : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+        close(open((board_ / name).c_str(), O_RDWR));
+      break;
+    case Touch::kOtherFile:
+      board_.Write("TarvaCFG.Bak", "a copy");
+      board_.Write("notes.txt", "a note");
+      break;
+    case Touch::kProductRemoved:
+      fs::remove(board_ / "Varnolek.Ctl");
+      legacy = 0;
+      break;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_EQ(Runs(), 1) << watch_->Output();
+  if (legacy != 0) {
+    EXPECT_EQ(InodeOf(board_ / "Config.BBs"), legacy);
+  }
+  EXPECT_EQ(watch_->Stop(SIGTERM).exit_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Watch, QuietWatch, testing::ValuesIn(kQuietCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Five saves in half a second, over all four inputs: one run, once the directory has
+// been quiet, with the products of the last state.
+TEST_F(Watch, BurstMakesOneRun) {
+  Start(BoardNamed("Board 0"));
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  fixture::Board last;
+  const char* inputs[] = {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat",
+                          "TarvaCFG.Dat"};
+  for (int i = 0; i < 5; ++i) {
+    last = BoardNamed("Board " + std::to_string(i + 1));
+    last.events[0].start_time = 3600 * (i + 1);
+    last.message_areas[0].name = "Area " + std::to_string(i + 1);
+    last.file_areas[0].name = "Files " + std::to_string(i + 1);
+    SaveRenamed(board_.path(), last, inputs[i], inputs[i]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  // What a single run makes of the board as the saves left it.
+  {
+    ScratchDir copy;
+    for (const char* name : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+      fs::copy_file(board_ / name, copy / name);
+    RunResult single = RunRevertor(copy.path());
+    ASSERT_EQ(single.exit_status, 0);
+    ASSERT_TRUE(WaitForRuns(2)) << watch_->Output();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(Runs(), 2) << watch_->Output();
+    EXPECT_EQ(FileText(board_ / "Config.BBs"), FileText(copy / "Config.BBs"));
+    EXPECT_EQ(FileText(board_ / "Varnolek.Ctl"), FileText(copy / "Varnolek.Ctl"));
+  }
+  EXPECT_EQ(watch_->Count(std::string(kChanged) +
+                          "TarvaCFG.Dat, MsgCFG.Dat, EventCFG.Dat, FileCFG.Dat\n"),
+            1)
+      << watch_->Output();
+  EXPECT_EQ(watch_->Stop(SIGTERM).exit_status, 0);
+}
+
+// A run that fails (a directory where Config.BBs goes, error 5) is reported and the
+// watch goes on: the next change converts again.
+TEST_F(Watch, FailedRunIsFollowedByAGoodOne) {
+  fixture::Board second = BoardNamed("Second Board"), third = BoardNamed("Third Board");
+  SingleRun expected = SingleRunOf(third);
+  Start(BoardNamed("First Board"));
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  fs::remove(board_ / "Config.BBs");
+  fs::create_directory(board_ / "Config.BBs");
+
+  SaveRenamed(board_.path(), second, "TarvaCFG.Dat", "TarvaCFG.Dat");
+  ASSERT_TRUE(watch_->WaitFor(" the run ended with status 5\n", 1, kRunSeconds))
+      << watch_->Output();
+  EXPECT_EQ(watch_->Count("Runtime error 005 at "), 1) << watch_->Output();
+  EXPECT_TRUE(fs::is_directory(board_ / "Config.BBs"));
+
+  fs::remove(board_ / "Config.BBs");
+  SaveRenamed(board_.path(), third, "TarvaCFG.Dat", "TarvaCFG.Dat");
+  ASSERT_TRUE(WaitForRuns(3)) << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected.legacy);
+  EXPECT_EQ(watch_->Count(" the run ended with status "), 1) << watch_->Output();
+  EXPECT_EQ(watch_->Stop(SIGTERM).exit_status, 0);
+}
+
+// An input removed is a change (the run reports it missing), and put back another.
+TEST_F(Watch, InputRemovedAndPutBack) {
+  fixture::Board board = BoardNamed("Event Board");
+  SingleRun expected = SingleRunOf(board);
+  Start(board);
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  std::string events = FileText(board_ / "EventCFG.Dat");
+  std::string first_legacy = FileText(board_ / "Config.BBs");
+
+  fs::rename(board_ / "EventCFG.Dat", elsewhere_ / "EventCFG.Dat");
+  ASSERT_TRUE(WaitForRuns(2)) << watch_->Output();
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "EventCFG.Dat (removed)\n"), 1)
+      << watch_->Output();
+  EXPECT_EQ(watch_->Count("Error : Missing EventCFG.Dat File\n"), 1);
+  EXPECT_NE(FileText(board_ / "Config.BBs"), first_legacy);
+
+  fs::rename(elsewhere_ / "EventCFG.Dat", board_ / "EventCFG.Dat");
+  ASSERT_TRUE(WaitForRuns(3)) << watch_->Output();
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "EventCFG.Dat (appeared)\n"), 1)
+      << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected.legacy);
+  EXPECT_EQ(watch_->Stop(SIGTERM).exit_status, 0);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the watch with 0, waiting or in the middle of a run;
+// a run in progress finishes or ends as a break does, and nothing of it is left
+// half-written: no temporary file, and each product whole, the old or the new.
+struct StopCase {
+  const char* name;
+  int signal_number;
+  bool during_run;
+};
+
+const StopCase kStopCases[] = {
+    {"TermWhileWaiting", SIGTERM, false}, {"IntWhileWaiting", SIGINT, false},
+    {"HupWhileWaiting", SIGHUP, false},   {"TermDuringARun", SIGTERM, true},
+    {"IntDuringARun", SIGINT, true},
+};
+
+class StoppedWatch : public Watch, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedWatch, EndsWithZeroAndNothingLeft) {
+  const StopCase& c = GetParam();
+  fixture::Board first = BoardNamed("First Board"), second = BoardNamed("Second Board");
+  SingleRun old_products = SingleRunOf(first), new_products = SingleRunOf(second);
+  Start(first);
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  if (c.during_run) {
+    SaveRenamed(board_.path(), second, "TarvaCFG.Dat", "TarvaCFG.Dat");
+    ASSERT_TRUE(watch_->WaitFor("Reading : TarvaCFG.Dat\n", 2, kRunSeconds)) << watch_->Output();
+  }
+  RunResult end = watch_->Stop(c.signal_number);
+  EXPECT_EQ(end.exit_status, 0) << end.output;
+  EXPECT_EQ(end.errors, "");
+  // A run in progress has at most its pauses left.
+  EXPECT_LT(end.seconds, 3.0);
+  std::vector<std::string> entries = board_.Entries();
+  EXPECT_EQ(entries, (std::vector<std::string>{"Config.BBs", "EventCFG.Dat", "FileCFG.Dat",
+                                               "MsgCFG.Dat", "TarvaCFG.Dat", "Varnolek.Ctl"}));
+  std::string legacy = FileText(board_ / "Config.BBs");
+  EXPECT_TRUE(legacy == old_products.legacy || legacy == new_products.legacy);
+  std::string control = FileText(board_ / "Varnolek.Ctl");
+  EXPECT_TRUE(control == old_products.control || control == new_products.control);
+  // No run of the watch outlives it.
+  EXPECT_EQ(std::system(("pgrep -P " + std::to_string(watch_->pid()) + " >/dev/null").c_str()) == 0,
+            false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Watch, StoppedWatch, testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The board's directory removed: the watch ends by the failure rule, path not found.
+TEST_F(Watch, DirectoryRemovedEndsTheWatch) {
+  Start(BoardNamed("Gone Board"));
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  fs::remove_all(board_.path());
+  RunResult end = watch_->Wait(5);
+  EXPECT_EQ(end.exit_status, 3);
+  EXPECT_TRUE(std::regex_search(
+      end.output, std::regex(R"(Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n$)")))
+      << end.output;
+  fs::create_directory(board_.path());
+}
+
+}  // namespace
