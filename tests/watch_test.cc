@@ -88,6 +88,10 @@ class Watch : public testing::Test {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return true;
   }
+  // Each run opens all four inputs for writing: the watch takes the second after a
+  // run to find them unchanged. A change that comes after that second is seen by its
+  // own events alone.
+  void LetTheRunsEventsPass() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
   int Runs() const { return watch_->Count(kWrote); }
 
   ScratchDir board_;
@@ -128,6 +132,7 @@ TEST_F(Watch, ChangeRenamedInConvertsAgain) {
   fs::rename(board_ / "TarvaCFG.Dat", board_ / "TARVACFG.DAT");
   Start();
   ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  LetTheRunsEventsPass();
 
   auto saved = std::chrono::steady_clock::now();
   SaveRenamed(board_.path(), second, "TarvaCFG.Dat", "TARVACFG.DAT");
@@ -152,6 +157,7 @@ TEST_F(Watch, ChangeWrittenInPlaceConvertsAgain) {
   SingleRun expected = SingleRunOf(second);
   Start(first);
   ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  LetTheRunsEventsPass();
 
   std::vector<std::uint8_t> bytes = fixture::FileOf(second.message_areas);
   int handle = open((board_ / "MsgCFG.Dat").c_str(), O_WRONLY);
