@@ -343,9 +343,10 @@ TEST_P(StoppedWatch, EndsWithZeroAndNothingLeft) {
   EXPECT_TRUE(legacy == old_products.legacy || legacy == new_products.legacy);
   std::string control = FileText(board_ / "Varnolek.Ctl");
   EXPECT_TRUE(control == old_products.control || control == new_products.control);
-  // No run of the watch outlives it.
-  EXPECT_EQ(std::system(("pgrep -P " + std::to_string(watch_->pid()) + " >/dev/null").c_str()) == 0,
-            false);
+  // No run of the watch outlives it: nothing changes after the end.
+  DirectoryState at_end = StateOf(board_.path());
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(UnexpectedChanges(at_end, StateOf(board_.path())), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Watch, StoppedWatch, testing::ValuesIn(kStopCases),
