@@ -33,40 +33,9 @@ constexpr char kChanged[] = " changed: ";
 // the start of a process.
 constexpr double kRunSeconds = 15;
 
-fixture::Board BoardNamed(const std::string& name) {
-  fixture::Board board = fixture::EveryFieldBoard();
-  board.general.Set("Text13", name);
-  return board;
-}
-
-struct SingleRun {
-  std::string legacy;      // Config.BBs
-  std::string control;     // Varnolek.Ctl
-  std::string transcript;  // standard output
-};
-
-// What a single run writes for `board`.
-SingleRun SingleRunOf(const fixture::Board& board) {
-  ScratchDir dir;
-  fixture::WriteBoard(dir.path(), board);
-  RunResult run = RunRevertor(dir.path());
-  EXPECT_EQ(run.exit_status, 0);
-  return {FileText(dir / "Config.BBs"), FileText(dir / "Varnolek.Ctl"), run.output};
-}
-
 ino_t InodeOf(const fs::path& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
-// Writes `board`'s file `name` aside, then renames it over the board's own: as a setup
-// program saves.
-void SaveRenamed(const fs::path& directory, const fixture::Board& board, const std::string& name,
-                 const std::string& on_board) {
-  ScratchDir staging;
-  fixture::WriteBoard(staging.path(), board);
-  fs::copy_file(staging / name, directory / (name + ".new"));
-  fs::rename(directory / (name + ".new"), directory / on_board);
 }
 
 // A watch started on a board, through -C from another directory.
@@ -159,11 +128,7 @@ TEST_F(Watch, ChangeWrittenInPlaceConvertsAgain) {
   ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
   LetTheRunsEventsPass();
 
-  std::vector<std::uint8_t> bytes = fixture::FileOf(second.message_areas);
-  int handle = open((board_ / "MsgCFG.Dat").c_str(), O_WRONLY);
-  ASSERT_GE(handle, 0);
-  ASSERT_EQ(pwrite(handle, bytes.data(), 148, 0), 148);
-  close(handle);
+  WriteInPlace(board_ / "MsgCFG.Dat", second, "MsgCFG.Dat", 148);
   ASSERT_TRUE(WaitForRuns(2)) << watch_->Output();
   EXPECT_EQ(FileText(board_ / "Config.BBs"), expected.legacy);
   EXPECT_EQ(watch_->Count(std::string(kChanged) + "MsgCFG.Dat\n"), 1) << watch_->Output();

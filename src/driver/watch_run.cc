@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "host/console.h"
 #include "host/directory_watch.h"
 #include "host/entry_stamp.h"
 #include "host/local_time.h"
@@ -77,7 +76,7 @@ std::string ChangedInputs(const Stamps& before, const Stamps& now) {
 }
 
 // One line of the watch's own, before or after a run's transcript.
-void Log(const std::string& text) { CheckIo(ConsoleWrite(LocalTimeText() + " " + text)); }
+void Log(const std::string& text) { CheckIo(WriteWatchLine(LocalTimeText() + " " + text)); }
 
 // Starts one run and reports one that failed; gives whether a stop came meanwhile.
 bool Convert(const std::string& heading) {

@@ -40,6 +40,10 @@ WatchWake WaitForWatchEvent(std::span<const std::string_view> names,
 // Why the watch was lost (kLost), as the failure rule's code.
 DosError WatchLostError();
 
+// Writes `line` and a line end to standard output, between the runs' transcripts;
+// the screen is never drawn in a watch.
+DosError WriteWatchLine(std::string_view line);
+
 struct OwnRun {
   DosError start_error = kDosOk;  // the run could not be started
   int status = 0;                 // its exit status; 128 plus the signal that ended it

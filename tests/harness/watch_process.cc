@@ -2,6 +2,7 @@
 #include "harness/watch_process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -100,4 +101,37 @@ RunResult WatchProcess::Wait(double seconds) {
   result.output = Output();
   result.errors = Errors();
   return result;
+}
+
+fixture::Board BoardNamed(const std::string& name) {
+  fixture::Board board = fixture::EveryFieldBoard();
+  board.general.Set("Text13", name);
+  return board;
+}
+
+SingleRun SingleRunOf(const fixture::Board& board) {
+  ScratchDir dir;
+  fixture::WriteBoard(dir.path(), board);
+  RunResult run = RunRevertor(dir.path());
+  EXPECT_EQ(run.exit_status, 0);
+  return {FileText(dir / "Config.BBs"), FileText(dir / "Varnolek.Ctl"), run.output};
+}
+
+void SaveRenamed(const std::filesystem::path& directory, const fixture::Board& board,
+                 const std::string& name, const std::string& on_board) {
+  ScratchDir staging;
+  fixture::WriteBoard(staging.path(), board);
+  std::filesystem::copy_file(staging / name, directory / (name + ".new"));
+  std::filesystem::rename(directory / (name + ".new"), directory / on_board);
+}
+
+void WriteInPlace(const std::filesystem::path& path, const fixture::Board& board,
+                  const std::string& name, std::size_t count) {
+  ScratchDir staging;
+  fixture::WriteBoard(staging.path(), board);
+  std::string bytes = FileText(staging / name).substr(0, count);
+  int handle = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(handle, 0) << path;
+  ASSERT_EQ(pwrite(handle, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  close(handle);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "harness/board_fixture.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 
@@ -59,3 +60,26 @@ bool WaitUntil(Condition condition, double seconds) {
 
 // The bytes of the file at `path`, or "" when it cannot be read.
 std::string FileText(const std::filesystem::path& path);
+
+// The boards and saves of the watch's trials.
+
+// The board of every field, under the name `name`.
+fixture::Board BoardNamed(const std::string& name);
+
+// What a single run of the Linux build writes for `board`.
+struct SingleRun {
+  std::string legacy;      // Config.BBs
+  std::string control;     // Varnolek.Ctl
+  std::string transcript;  // standard output
+};
+SingleRun SingleRunOf(const fixture::Board& board);
+
+// Writes `board`'s file `name` beside the board's own, then renames it over
+// `on_board`, as a setup program saves.
+void SaveRenamed(const std::filesystem::path& directory, const fixture::Board& board,
+                 const std::string& name, const std::string& on_board);
+
+// Overwrites the first `count` bytes of `path` with those of `board`'s file `name`,
+// in place, without truncating it.
+void WriteInPlace(const std::filesystem::path& path, const fixture::Board& board,
+                  const std::string& name, std::size_t count);

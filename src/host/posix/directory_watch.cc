@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "host/watched_names.h"
+
 extern char** environ;
 
 namespace {
@@ -38,23 +40,6 @@ int watch_handle = -1;
 int signal_handle = -1;
 sigset_t mask_before;  // the signal mask the program had, which every run gets
 DosError lost_error = kDosOk;
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool IsNamed(std::string_view name, std::span<const std::string_view> names) {
-  for (std::string_view wanted : names)
-    if (SameLetters(name, wanted)) return true;
-  return false;
-}
 
 std::int64_t NowMilliseconds() {
   timespec now;
@@ -88,7 +73,7 @@ bool ReadEntryEvents(std::span<const std::string_view> names) {
     if (event.mask & kLostEvents) lost_error = kDosPathNotFound;
     // Events dropped for want of room: any of them may have named an input.
     if (event.mask & IN_Q_OVERFLOW) named = true;
-    if (event.len > 0 && IsNamed(events + at + sizeof event, names)) named = true;
+    if (event.len > 0 && IsWatchedName(events + at + sizeof event, names)) named = true;
     at += sizeof event + event.len;
   }
   return named;
@@ -157,6 +142,18 @@ WatchWake WaitForWatchEvent(std::span<const std::string_view> names,
 }
 
 DosError WatchLostError() { return lost_error; }
+
+DosError WriteWatchLine(std::string_view line) {
+  std::string text = std::string(line) + "\n";
+  std::string_view left = text;
+  while (!left.empty()) {
+    ssize_t count = write(STDOUT_FILENO, left.data(), left.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return DosErrorOf(count < 0 ? errno : EIO, DosOperation::kWrite);
+    left.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return kDosOk;
+}
 
 OwnRun RunOwnConversion() {
   OwnRun run;

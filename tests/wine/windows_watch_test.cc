@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+// revertor.exe --watch under Wine, where ReadDirectoryChangesW stands on the same
+// kernel's inotify: the Windows watch judged as the Linux one is, by the products a
+// single run of the Linux build writes for the same board. Wine turns SIGINT into the
+// console's Ctrl-C.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "harness/board_fixture.h"
+#include "harness/scratch_dir.h"
+#include "harness/watch_process.h"
+#include "wine/wine_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kWrote[] = "Writting : Config.Bbs\n";
+constexpr char kChanged[] = " changed: ";
+// Wine starts each run as a process of its own, which takes a while on a busy machine.
+constexpr double kRunSeconds = 30;
+
+class WineWatch : public testing::Test {
+ protected:
+  void Start(const fixture::Board& board) {
+    fixture::WriteBoard(board_.path(), board);
+    RunOptions options;
+    options.wrapper = {"wine"};
+    options.environment = kWineEnvironment;
+    options.arguments = {"-C", WindowsPathOf(board_.path()), "--watch"};
+    watch_ = std::make_unique<WatchProcess>(kWindowsRevertor, elsewhere_.path(), options);
+  }
+  bool WaitForRuns(int runs) {
+    if (!watch_->WaitFor(kWrote, runs, kRunSeconds)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    return true;
+  }
+  // The second after a run, in which the watch finds the inputs that the run opened
+  // for writing unchanged.
+  void LetTheRunsEventsPass() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
+  int Runs() const { return watch_->Count(kWrote); }
+
+  ScratchDir board_;
+  ScratchDir elsewhere_;
+  std::unique_ptr<WatchProcess> watch_;
+};
+
+// The first conversion, a save renamed in, a write in place: each makes the products
+// of a single run; nothing is written where the watch started.
+TEST_F(WineWatch, ConvertsAtStartAndOnEachChange) {
+  fixture::Board first = BoardNamed("First Board"), second = BoardNamed("Second Board");
+  fixture::Board third = second;
+  third.message_areas[0].name = "Changed Area";
+  SingleRun expected_first = SingleRunOf(first), expected_second = SingleRunOf(second),
+            expected_third = SingleRunOf(third);
+  Start(first);
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output() << watch_->Errors();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected_first.legacy);
+  EXPECT_EQ(FileText(board_ / "Varnolek.Ctl"), expected_first.control);
+  EXPECT_NE(watch_->Output().find(" watching: converting\n" + expected_first.transcript),
+            std::string::npos)
+      << watch_->Output();
+  LetTheRunsEventsPass();
+
+  SaveRenamed(board_.path(), second, "TarvaCFG.Dat", "TarvaCFG.Dat");
+  ASSERT_TRUE(WaitForRuns(2)) << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected_second.legacy);
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "TarvaCFG.Dat\n"), 1) << watch_->Output();
+  LetTheRunsEventsPass();
+
+  WriteInPlace(board_ / "MsgCFG.Dat", third, "MsgCFG.Dat", 148);
+  ASSERT_TRUE(WaitForRuns(3)) << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected_third.legacy);
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "MsgCFG.Dat\n"), 1) << watch_->Output();
+  EXPECT_TRUE(elsewhere_.Entries().empty());
+  EXPECT_EQ(watch_->Stop(SIGINT, kRunSeconds).exit_status, 0);
+}
+
+// Its own products and an input opened for writing and closed unchanged start
+// nothing: Config.BBs keeps its bytes and no second run is seen for several seconds.
+TEST_F(WineWatch, OwnProductsAndAnOpenWithoutChangeStartNothing) {
+  Start(BoardNamed("Quiet Board"));
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_EQ(Runs(), 1) << watch_->Output();
+  for (const char* name : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+    close(open((board_ / name).c_str(), O_RDWR));
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_EQ(Runs(), 1) << watch_->Output();
+  EXPECT_EQ(watch_->Stop(SIGINT, kRunSeconds).exit_status, 0);
+}
+
+// Five saves in half a second make one run, with the products of the last state.
+TEST_F(WineWatch, BurstMakesOneRun) {
+  Start(BoardNamed("Board 0"));
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  LetTheRunsEventsPass();
+  const char* inputs[] = {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat",
+                          "TarvaCFG.Dat"};
+  fixture::Board last;
+  for (int i = 0; i < 5; ++i) {
+    last = BoardNamed("Board " + std::to_string(i + 1));
+    last.events[0].start_time = 3600 * (i + 1);
+    last.message_areas[0].name = "Area " + std::to_string(i + 1);
+    last.file_areas[0].name = "Files " + std::to_string(i + 1);
+    SaveRenamed(board_.path(), last, inputs[i], inputs[i]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ScratchDir copy;
+  for (const char* name : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+    fs::copy_file(board_ / name, copy / name);
+  ASSERT_EQ(RunRevertor(copy.path()).exit_status, 0);
+  ASSERT_TRUE(WaitForRuns(2)) << watch_->Output();
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_EQ(Runs(), 2) << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), FileText(copy / "Config.BBs"));
+  EXPECT_EQ(FileText(board_ / "Varnolek.Ctl"), FileText(copy / "Varnolek.Ctl"));
+  EXPECT_EQ(watch_->Stop(SIGINT, kRunSeconds).exit_status, 0);
+}
+
+// A failed run (a folder where Config.BBs goes) is reported and the next change
+// converts again; an input removed and put back is a change each time.
+TEST_F(WineWatch, FailedRunThenAGoodOneAndAnInputRemovedAndPutBack) {
+  fixture::Board second = BoardNamed("Second Board"), third = BoardNamed("Third Board");
+  SingleRun expected = SingleRunOf(third);
+  Start(BoardNamed("First Board"));
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  LetTheRunsEventsPass();
+  fs::remove(board_ / "Config.BBs");
+  fs::create_directory(board_ / "Config.BBs");
+  SaveRenamed(board_.path(), second, "TarvaCFG.Dat", "TarvaCFG.Dat");
+  ASSERT_TRUE(watch_->WaitFor(" the run ended with status 5\n", 1, kRunSeconds))
+      << watch_->Output();
+  EXPECT_EQ(watch_->Count("Runtime error 005 at "), 1) << watch_->Output();
+  LetTheRunsEventsPass();
+
+  fs::remove(board_ / "Config.BBs");
+  SaveRenamed(board_.path(), third, "TarvaCFG.Dat", "TarvaCFG.Dat");
+  ASSERT_TRUE(WaitForRuns(3)) << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected.legacy);
+  LetTheRunsEventsPass();
+
+  fs::rename(board_ / "EventCFG.Dat", elsewhere_ / "EventCFG.Dat");
+  ASSERT_TRUE(WaitForRuns(4)) << watch_->Output();
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "EventCFG.Dat (removed)\n"), 1)
+      << watch_->Output();
+  EXPECT_NE(FileText(board_ / "Config.BBs"), expected.legacy);
+  LetTheRunsEventsPass();
+  fs::rename(elsewhere_ / "EventCFG.Dat", board_ / "EventCFG.Dat");
+  ASSERT_TRUE(WaitForRuns(5)) << watch_->Output();
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "EventCFG.Dat (appeared)\n"), 1)
+      << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected.legacy);
+  EXPECT_EQ(watch_->Stop(SIGINT, kRunSeconds).exit_status, 0);
+}
+
+// Ctrl-C (SIGINT, as Wine passes it on) ends the watch with 0, waiting or during a
+// run, with nothing left half-written and nothing changing after the end.
+class WineStoppedWatch : public WineWatch, public testing::WithParamInterface<bool> {};
+
+TEST_P(WineStoppedWatch, EndsWithZeroAndNothingLeft) {
+  fixture::Board first = BoardNamed("First Board"), second = BoardNamed("Second Board");
+  SingleRun old_products = SingleRunOf(first), new_products = SingleRunOf(second);
+  Start(first);
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output();
+  if (GetParam()) {
+    LetTheRunsEventsPass();
+    SaveRenamed(board_.path(), second, "TarvaCFG.Dat", "TarvaCFG.Dat");
+    ASSERT_TRUE(watch_->WaitFor("Reading : TarvaCFG.Dat\n", 2, kRunSeconds)) << watch_->Output();
+  }
+  RunResult end = watch_->Stop(SIGINT, kRunSeconds);
+  EXPECT_EQ(end.exit_status, 0) << end.output;
+  EXPECT_EQ(board_.Entries(),
+            (std::vector<std::string>{"Config.BBs", "EventCFG.Dat", "FileCFG.Dat", "MsgCFG.Dat",
+                                      "TarvaCFG.Dat", "Varnolek.Ctl"}));
+  std::string legacy = FileText(board_ / "Config.BBs");
+  EXPECT_TRUE(legacy == old_products.legacy || legacy == new_products.legacy);
+  DirectoryState at_end = StateOf(board_.path());
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(UnexpectedChanges(at_end, StateOf(board_.path())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, WineStoppedWatch, testing::Values(false, true),
+                         [](const auto& info) {
+                           return std::string(info.param ? "DuringARun" : "WhileWaiting");
+                         });
+
+}  // namespace
