@@ -194,3 +194,35 @@ INSTANTIATE_TEST_SUITE_P(Stops, WineStoppedWatch, testing::Values(false, true),
                          });
 
 }  // namespace
+
+namespace {
+
+// -C on Windows: the board in the folder named (as UTF-16, whatever the ANSI code
+// page) is converted as the Linux build converts it; a folder that cannot be entered
+// is a wrong argument, named with the system's reason, and nothing is written.
+TEST(WindowsDirectoryOption, ConvertsTheBoardThereOrRefusesTheFolder) {
+  fixture::Board board = BoardNamed("Board in \xce\xa9mega");
+  SingleRun expected = SingleRunOf(board);
+  ScratchDir start;
+  fs::path folder = start / "\xce\xa9mega node";
+  fs::create_directory(folder);
+  fixture::WriteBoard(folder, board);
+
+  RunResult run = RunUnderWine(kWindowsRevertor, start.path(), {"-C", WindowsPathOf(folder)});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected.transcript);
+  EXPECT_EQ(FileText(folder / "Config.BBs"), expected.legacy);
+  EXPECT_EQ(FileText(folder / "Varnolek.Ctl"), expected.control);
+  EXPECT_FALSE(fs::exists(start / "Config.BBs"));
+
+  DirectoryState before = StateOf(folder);
+  RunResult refused = RunUnderWine(kWindowsRevertor, folder, {"--directory=missing"});
+  EXPECT_EQ(refused.exit_status, 64);
+  EXPECT_EQ(refused.errors.rfind("revertor: cannot change to directory 'missing': ", 0), 0u)
+      << refused.errors;
+  EXPECT_EQ(refused.errors.back(), '\n');
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(UnexpectedChanges(before, StateOf(folder)), "");
+}
+
+}  // namespace
