@@ -19,6 +19,7 @@
 
 #include "harness/board_fixture.h"
 #include "harness/directory_state.h"
+#include "harness/pty_screen.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "harness/watch_process.h"
@@ -329,5 +330,53 @@ TEST_F(Watch, DirectoryRemovedEndsTheWatch) {
       << end.output;
   fs::create_directory(board_.path());
 }
+
+// On a terminal the watch writes the plain transcript, not the screen, and Ctrl-C
+// typed there ends it with 0, the terminal's settings as they were: waiting, or in
+// the middle of a run, which then ends as a break does.
+struct TerminalCase {
+  const char* name;
+  std::string typed_after;
+  double delay_seconds;
+  bool breaks_a_run;
+};
+
+const TerminalCase kTerminalCases[] = {
+    {"CtrlCWhileWaiting", "Writting : Config.Bbs", 0.8, false},
+    {"CtrlCDuringARun", "Reading : MsgCFG.Dat", 0.1, true},
+};
+
+class WatchOnATerminal : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(WatchOnATerminal, WritesPlainLinesAndEndsOnCtrlC) {
+  const TerminalCase& c = GetParam();
+  ScratchDir board;
+  fixture::WriteBoard(board.path(), BoardNamed("Terminal Board"));
+  PtyOptions options;
+  options.arguments = {"--watch"};
+  options.actions = {{c.typed_after, "\x03", 0, c.delay_seconds}};
+  options.timeout_seconds = 20;
+
+  PtyRun run = RunOnTerminal(board.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.signal_number, 0);
+  EXPECT_EQ(run.exit_status, 0) << run.raw;
+  EXPECT_EQ(run.raw.find('\x1b'), std::string::npos) << run.raw;
+  EXPECT_NE(run.raw.find(" watching: converting"), std::string::npos) << run.raw;
+  EXPECT_EQ(SettingsDifference(run.before, run.after), "");
+  if (c.breaks_a_run) {
+    // The break is acted on after the next status line (the terminal ends each line
+    // with CR LF).
+    EXPECT_NE(run.raw.find("Reading : EventCFG.Dat\r\n^C\r"), std::string::npos) << run.raw;
+    EXPECT_NE(run.raw.find(" the run ended with status 255"), std::string::npos) << run.raw;
+    EXPECT_FALSE(board.Has("Config.BBs"));
+  } else {
+    EXPECT_TRUE(board.Has("Config.BBs"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Watch, WatchOnATerminal, testing::ValuesIn(kTerminalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
