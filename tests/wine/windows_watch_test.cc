@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "harness/board_fixture.h"
+#include "harness/pty_screen.h"
 #include "harness/scratch_dir.h"
 #include "harness/watch_process.h"
 #include "wine/wine_run.h"
@@ -223,6 +224,39 @@ TEST(WindowsDirectoryOption, ConvertsTheBoardThereOrRefusesTheFolder) {
   EXPECT_EQ(refused.errors.back(), '\n');
   EXPECT_EQ(refused.output, "");
   EXPECT_EQ(UnexpectedChanges(before, StateOf(folder)), "");
+}
+
+}  // namespace
+
+namespace {
+
+// On a console the watch's runs write the plain transcript, which the watch passes on
+// to the console, never the screen; Ctrl-C typed on it ends the watch with 0, the
+// console's settings as they were.
+TEST(WindowsWatchOnAConsole, WritesPlainLinesAndEndsOnCtrlC) {
+  ScratchDir board;
+  fixture::WriteBoard(board.path(), BoardNamed("Console Board"));
+  PtyOptions options;
+  options.command = {"wine", kWindowsRevertor.string(), "--watch"};
+  options.environment = kWineEnvironment;
+  options.actions = {{"Writting : Config.Bbs", "\x03", 0, 2.0}};
+  options.timeout_seconds = 40;
+
+  PtyRun run = RunOnTerminal(board.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0) << run.raw;
+  TerminalScreen screen(run.raw);
+  // The banner is a line of the transcript, near the top, not on row 20.
+  EXPECT_EQ(screen.Row(20).find("Revertor;"), std::string::npos) << run.raw;
+  std::string shown;
+  for (int row = 1; row <= 25; ++row) shown += screen.Row(row) + "\n";
+  EXPECT_NE(shown.find(" watching: converting"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Reading : MsgCFG.Dat"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Writting : Config.Bbs"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Runtime error"), std::string::npos) << shown;
+  EXPECT_TRUE(board.Has("Config.BBs"));
+  EXPECT_EQ(SettingsDifference(run.before, run.after), "");
 }
 
 }  // namespace
