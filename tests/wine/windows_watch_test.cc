@@ -232,14 +232,31 @@ namespace {
 
 // On a console the watch's runs write the plain transcript, which the watch passes on
 // to the console, never the screen; Ctrl-C typed on it ends the watch with 0, the
-// console's settings as they were.
-TEST(WindowsWatchOnAConsole, WritesPlainLinesAndEndsOnCtrlC) {
+// console's settings as they were, also in the middle of a run, which then stops at
+// its next status line (Ctrl-Break from the watch) or finishes.
+struct ConsoleCase {
+  const char* name;
+  std::string typed_after;
+  double delay_seconds;
+};
+
+const ConsoleCase kConsoleCases[] = {
+    {"CtrlCWhileWaiting", "Writting : Config.Bbs", 2.0},
+    {"CtrlCDuringARun", "Reading : MsgCFG.Dat", 0.1},
+};
+
+class WindowsWatchOnAConsole : public testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(WindowsWatchOnAConsole, WritesPlainLinesAndEndsOnCtrlC) {
+  const ConsoleCase& c = GetParam();
   ScratchDir board;
-  fixture::WriteBoard(board.path(), BoardNamed("Console Board"));
+  fixture::Board written = BoardNamed("Console Board");
+  SingleRun expected = SingleRunOf(written);
+  fixture::WriteBoard(board.path(), written);
   PtyOptions options;
   options.command = {"wine", kWindowsRevertor.string(), "--watch"};
   options.environment = kWineEnvironment;
-  options.actions = {{"Writting : Config.Bbs", "\x03", 0, 2.0}};
+  options.actions = {{c.typed_after, "\x03", 0, c.delay_seconds}};
   options.timeout_seconds = 40;
 
   PtyRun run = RunOnTerminal(board.path(), options);
@@ -253,10 +270,18 @@ TEST(WindowsWatchOnAConsole, WritesPlainLinesAndEndsOnCtrlC) {
   for (int row = 1; row <= 25; ++row) shown += screen.Row(row) + "\n";
   EXPECT_NE(shown.find(" watching: converting"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Reading : MsgCFG.Dat"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Writting : Config.Bbs"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Runtime error"), std::string::npos) << shown;
-  EXPECT_TRUE(board.Has("Config.BBs"));
+  // A run stopped by the break wrote nothing; one that finished, its products.
+  bool broken = shown.find(" the run ended with status 255") != std::string::npos;
+  EXPECT_EQ(board.Has("Config.BBs"), !broken) << shown;
+  if (!broken) {
+    EXPECT_EQ(FileText(board / "Config.BBs"), expected.legacy);
+  }
+  EXPECT_EQ(board.Entries().size(), broken ? 4u : 6u) << shown;
   EXPECT_EQ(SettingsDifference(run.before, run.after), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Watch, WindowsWatchOnAConsole, testing::ValuesIn(kConsoleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
