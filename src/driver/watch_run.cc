@@ -30,9 +30,9 @@ constexpr int kWatchStopped = 0;
 // How much of each input file the run reads: one general record, then whole tables.
 constexpr std::array<std::size_t, kInputFileCount> kReadSpans = {
     kGeneralRecordSize,
-    MessageAreaRecord::Size* MessageAreaRecord::Count,
-    EventRecord::Size* EventRecord::Count,
-    FileAreaRecord::Size* FileAreaRecord::Count,
+    (MessageAreaRecord::Size * MessageAreaRecord::Count),
+    (EventRecord::Size * EventRecord::Count),
+    (FileAreaRecord::Size * FileAreaRecord::Count),
 };
 
 using Stamps = std::array<EntryStamp, kInputFileCount>;
