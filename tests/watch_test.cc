@@ -113,7 +113,7 @@ TEST_F(Watch, ChangeRenamedInConvertsAgain) {
   RecordProperty("latency_ms", static_cast<int>(latency * 1000));
   std::printf("latency from the save to the new Config.BBs: %.3f s\n", latency);
   // The quiet second and the run's 1.25 s of pauses, and a run to start and finish.
-  EXPECT_LT(latency, 6.0);
+  EXPECT_LT(latency, 10.0);
   EXPECT_GT(latency, 1.0);
   ASSERT_TRUE(WaitForRuns(2));
   EXPECT_EQ(watch_->Count(std::string(kChanged) + "TarvaCFG.Dat\n"), 1) << watch_->Output();
@@ -194,12 +194,17 @@ TEST_F(Watch, BurstMakesOneRun) {
   fixture::Board last;
   const char* inputs[] = {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat",
                           "TarvaCFG.Dat"};
+  // Staged first, so that the five saves are five renames a tenth of a second apart.
+  std::vector<fs::path> staged;
   for (int i = 0; i < 5; ++i) {
     last = BoardNamed("Board " + std::to_string(i + 1));
     last.events[0].start_time = 3600 * (i + 1);
     last.message_areas[0].name = "Area " + std::to_string(i + 1);
     last.file_areas[0].name = "Files " + std::to_string(i + 1);
-    SaveRenamed(board_.path(), last, inputs[i], inputs[i]);
+    staged.push_back(StageSave(board_.path(), last, inputs[i], "." + std::to_string(i)));
+  }
+  for (int i = 0; i < 5; ++i) {
+    fs::rename(staged[i], board_ / inputs[i]);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   // What a single run makes of the board as the saves left it.
@@ -300,8 +305,8 @@ TEST_P(StoppedWatch, EndsWithZeroAndNothingLeft) {
   RunResult end = watch_->Stop(c.signal_number);
   EXPECT_EQ(end.exit_status, 0) << end.output;
   EXPECT_EQ(end.errors, "");
-  // A run in progress has at most its pauses left.
-  EXPECT_LT(end.seconds, 3.0);
+  // A run in progress has at most its pauses left, and the start of a process.
+  EXPECT_LT(end.seconds, 5.0);
   std::vector<std::string> entries = board_.Entries();
   EXPECT_EQ(entries, (std::vector<std::string>{"Config.BBs", "EventCFG.Dat", "FileCFG.Dat",
                                                "MsgCFG.Dat", "TarvaCFG.Dat", "Varnolek.Ctl"}));

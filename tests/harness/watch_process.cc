@@ -117,12 +117,18 @@ SingleRun SingleRunOf(const fixture::Board& board) {
   return {FileText(dir / "Config.BBs"), FileText(dir / "Varnolek.Ctl"), run.output};
 }
 
-void SaveRenamed(const std::filesystem::path& directory, const fixture::Board& board,
-                 const std::string& name, const std::string& on_board) {
+std::filesystem::path StageSave(const std::filesystem::path& directory, const fixture::Board& board,
+                                const std::string& name, const std::string& tag) {
   ScratchDir staging;
   fixture::WriteBoard(staging.path(), board);
-  std::filesystem::copy_file(staging / name, directory / (name + ".new"));
-  std::filesystem::rename(directory / (name + ".new"), directory / on_board);
+  std::filesystem::path staged = directory / (name + tag);
+  std::filesystem::copy_file(staging / name, staged);
+  return staged;
+}
+
+void SaveRenamed(const std::filesystem::path& directory, const fixture::Board& board,
+                 const std::string& name, const std::string& on_board) {
+  std::filesystem::rename(StageSave(directory, board, name), directory / on_board);
 }
 
 void WriteInPlace(const std::filesystem::path& path, const fixture::Board& board,

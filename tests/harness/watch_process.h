@@ -74,6 +74,11 @@ struct SingleRun {
 };
 SingleRun SingleRunOf(const fixture::Board& board);
 
+// Writes `board`'s file `name` into `directory` under a name of its own (ending in
+// `tag`), ready to be renamed over the board's file; gives its path.
+std::filesystem::path StageSave(const std::filesystem::path& directory, const fixture::Board& board,
+                                const std::string& name, const std::string& tag = ".new");
+
 // Writes `board`'s file `name` beside the board's own, then renames it over
 // `on_board`, as a setup program saves.
 void SaveRenamed(const std::filesystem::path& directory, const fixture::Board& board,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "harness/board_fixture.h"
 #include "harness/pty_screen.h"
@@ -107,12 +108,17 @@ TEST_F(WineWatch, BurstMakesOneRun) {
   const char* inputs[] = {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat",
                           "TarvaCFG.Dat"};
   fixture::Board last;
+  // Staged first, so that the five saves are five renames a tenth of a second apart.
+  std::vector<fs::path> staged;
   for (int i = 0; i < 5; ++i) {
     last = BoardNamed("Board " + std::to_string(i + 1));
     last.events[0].start_time = 3600 * (i + 1);
     last.message_areas[0].name = "Area " + std::to_string(i + 1);
     last.file_areas[0].name = "Files " + std::to_string(i + 1);
-    SaveRenamed(board_.path(), last, inputs[i], inputs[i]);
+    staged.push_back(StageSave(board_.path(), last, inputs[i], "." + std::to_string(i)));
+  }
+  for (int i = 0; i < 5; ++i) {
+    fs::rename(staged[i], board_ / inputs[i]);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ScratchDir copy;
