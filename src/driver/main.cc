@@ -48,7 +48,7 @@ constexpr char kHelp[] =
     "  74       this text or the version could not be written\n"
     "\n"
     "  -C DIR, --directory=DIR\n"
-    "              convert the board in DIR (several: each relative to the one before)\n"
+    "              convert the board in DIR (several: each from the one before)\n"
     "  -w, --watch convert, then convert again whenever an input file's content\n"
     "              changes, until stopped with Ctrl-C or SIGTERM (status 0)\n"
     "  -h, --help  show this text and exit\n"
