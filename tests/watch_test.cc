@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "harness/as_user.h"
 #include "harness/board_fixture.h"
 #include "harness/directory_state.h"
 #include "harness/pty_screen.h"
@@ -246,6 +247,39 @@ TEST_F(Watch, FailedRunIsFollowedByAGoodOne) {
   fs::remove(board_ / "Config.BBs");
   SaveRenamed(board_.path(), third, "TarvaCFG.Dat", "TarvaCFG.Dat");
   ASSERT_TRUE(WaitForRuns(3)) << watch_->Output();
+  EXPECT_EQ(FileText(board_ / "Config.BBs"), expected.legacy);
+  EXPECT_EQ(watch_->Count(" the run ended with status "), 1) << watch_->Output();
+  EXPECT_EQ(watch_->Stop(SIGTERM).exit_status, 0);
+}
+
+// An input made read-only is a change of its status: the run fails with 5, as a run
+// by the board's account fails on it, and the watch goes on; made writable again, the
+// next run converts. (As that account: root writes a read-only file.)
+TEST_F(Watch, ReadOnlyInputFailsAndWritableAgainConverts) {
+  SKIP_UNLESS_ROOT();
+  fixture::Board board = BoardNamed("Read-only Board");
+  SingleRun expected = SingleRunOf(board);
+  fixture::WriteBoard(board_.path(), board);
+  for (const fs::directory_entry& entry : fs::directory_iterator(board_.path()))
+    ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(board_.path().c_str(), 65534, 65534), 0);
+  RunOptions options;
+  options.wrapper = kAsUnprivilegedUser;
+  options.arguments = {"--watch"};
+  watch_ = std::make_unique<WatchProcess>(REVERTOR_BINARY, board_.path(), options);
+  ASSERT_TRUE(WaitForRuns(1)) << watch_->Output() << watch_->Errors();
+  LetTheRunsEventsPass();
+
+  fs::permissions(board_ / "MsgCFG.Dat", fs::perms::owner_write, fs::perm_options::remove);
+  ASSERT_TRUE(watch_->WaitFor(" the run ended with status 5\n", 1, kRunSeconds))
+      << watch_->Output();
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "MsgCFG.Dat\n"), 1) << watch_->Output();
+  EXPECT_EQ(watch_->Count("Runtime error 005 at "), 1) << watch_->Output();
+  LetTheRunsEventsPass();
+
+  fs::permissions(board_ / "MsgCFG.Dat", fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_TRUE(WaitForRuns(2)) << watch_->Output();
+  EXPECT_EQ(watch_->Count(std::string(kChanged) + "MsgCFG.Dat\n"), 2) << watch_->Output();
   EXPECT_EQ(FileText(board_ / "Config.BBs"), expected.legacy);
   EXPECT_EQ(watch_->Count(" the run ended with status "), 1) << watch_->Output();
   EXPECT_EQ(watch_->Stop(SIGTERM).exit_status, 0);
