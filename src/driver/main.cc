@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
   // A program started with no name at all has no arguments to name either.
   if (argc < 2) return argc == 1 ? RunConversion() : kUsageError;
   std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  // Windows reads the command line again as UTF-16, which could in principle give
+  // fewer arguments than the C runtime found: not a run with none.
+  if (arguments.empty()) return UsageError("");
   bool answers = IsHelp(arguments[0]) || IsVersion(arguments[0]);
   if (answers && arguments.size() > 1) return UsageError(arguments[1]);
   if (IsHelp(arguments[0])) return Print(kHelp);
