@@ -117,6 +117,16 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # The sample board, so that whoever installed the package can try a run on a copy.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/sample-board
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples PATTERN .gitattributes EXCLUDE)
+  # The systemd unit that runs revertor --watch for a board. It names the program by
+  # the path it is installed under, which is known only as it is installed (/usr/bin
+  # in the package, <prefix>/bin by hand).
+  install(CODE "
+    set(unit_bindir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/revertor-watch@.service\")
+    message(STATUS \"Installing: \${unit}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/packaging/systemd/revertor-watch@.service.in\"
+                   \"\${unit}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")")
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME revertor
           COMPONENT debian_package EXCLUDE_FROM_ALL)

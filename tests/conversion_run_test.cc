@@ -254,7 +254,13 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, Arguments, testing::ValuesIn(kArgumentCa
 TEST(ConversionRun, HelpNamesTheOptionsAndVersionTheRelease) {
   ScratchDir dir;
   RunResult help = RunRevertor(dir.path(), WithArguments({"--help"}));
-  EXPECT_EQ(help.output.rfind("Usage: revertor [-h | --help | --version]\n", 0), 0u) << help.output;
+  EXPECT_EQ(help.output.rfind("Usage: revertor [-C DIR] [-w]\n"
+                              "       revertor [-h | --help | --version]\n",
+                              0),
+            0u)
+      << help.output;
+  EXPECT_NE(help.output.find("  -C DIR, --directory=DIR\n"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("  -w, --watch "), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("  -h, --help "), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("  --version "), std::string::npos) << help.output;
   EXPECT_EQ(RunRevertor(dir.path(), WithArguments({"-h"})).output, help.output);

@@ -49,6 +49,15 @@ if(NOT listed STREQUAL installed)
   message(FATAL_ERROR "install_manifest.txt does not list what was installed:\n"
                       "listed: ${listed}\ninstalled: ${installed}")
 endif()
+# The watch's systemd unit, which starts the program installed beside it.
+set(unit "${prefix}/lib/systemd/system/revertor-watch@.service")
+if(NOT EXISTS "${unit}")
+  message(FATAL_ERROR "lib/systemd/system/revertor-watch@.service was not installed")
+endif()
+file(STRINGS "${unit}" exec_start REGEX "^ExecStart=")
+if(NOT exec_start STREQUAL "ExecStart=${prefix}/bin/revertor --watch")
+  message(FATAL_ERROR "the installed unit starts '${exec_start}'")
+endif()
 foreach(program revertor revertor-inspect)
   execute_process(COMMAND "${prefix}/bin/${program}" --version RESULT_VARIABLE status
                   OUTPUT_VARIABLE output)
