@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "inspect/json_writer.h"
 #include "rules/counted_text.h"
 
 // What stops a text short of its length byte: the characters a reader takes
@@ -70,9 +71,7 @@ std::string ValueText(const FieldValue& value);
 // {"seconds", "reading"}, a date as {"day_number", "reading"}, the reading null
 // for -1; a group as {"GroupWord", "GroupBytes"}; a stretch as {"size",
 // "not_zero", "hex"}.
-std::string ValueJson(const FieldValue& value);
-// The same, added to the end of `json`.
-void AppendValueJson(std::string& json, const FieldValue& value);
+void WriteValue(JsonWriter& json, const FieldValue& value);
 
 // An offset in the form the layouts give it: "0x053D".
 std::string HexOffset(std::size_t offset);

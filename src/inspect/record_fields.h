@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "inspect/field_text.h"
+#include "inspect/json_writer.h"
 
 struct Field {
   std::size_t offset;  // in the file
@@ -75,6 +76,4 @@ Section TableSection(std::string title, std::span<const std::uint8_t> bytes, std
 
 // A section as JSON: {"title", "offset", "size", and "fields": [{"offset",
 // "name", "value"(, "to")}] or "entries": [{"number", "offset", "fields"}]}.
-std::string SectionJson(const Section& section);
-// The same, added to the end of `json`.
-void AppendSectionJson(std::string& json, const Section& section);
+void WriteSection(JsonWriter& json, const Section& section);
