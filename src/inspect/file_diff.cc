@@ -66,10 +66,9 @@ void MarkShown(const std::vector<Field>& fields, std::vector<bool>& shown) {
 }
 
 void MarkShown(const std::vector<Section>& sections, std::vector<bool>& shown) {
-  for (const Section& section : sections) {
-    MarkShown(section.fields, shown);
-    for (const Entry& entry : section.entries) MarkShown(entry.fields, shown);
-  }
+  for (const Section& section : sections)
+    ForEachFieldList(
+        section, [&](const std::vector<Field>& fields, std::size_t) { MarkShown(fields, shown); });
 }
 
 // The runs of differing bytes that no field of either file shows: after a text's
@@ -205,13 +204,16 @@ ReportResult CompareFiles(const std::string& a_path, const std::string& b_path, 
   std::vector<Section> a_sections = a.kind->sections(a.bytes);
   std::vector<Section> b_sections = b.kind->sections(b.bytes);
   std::vector<Difference> differences;
+  // Files of one kind have the same sections, records and entries.
   for (std::size_t s = 0; s < a_sections.size(); ++s) {
-    const Section& sa = a_sections[s];
-    const Section& sb = b_sections[s];
-    CompareFields(a, b, sa.fields, sb.fields, 0, differences);
-    for (std::size_t e = 0; e < sa.entries.size(); ++e)
-      CompareFields(a, b, sa.entries[e].fields, sb.entries[e].fields, sa.entries[e].number,
-                    differences);
+    std::vector<const std::vector<Field>*> b_lists;
+    ForEachFieldList(b_sections[s], [&](const std::vector<Field>& fields, std::size_t) {
+      b_lists.push_back(&fields);
+    });
+    std::size_t list = 0;
+    ForEachFieldList(a_sections[s], [&](const std::vector<Field>& fields, std::size_t entry) {
+      CompareFields(a, b, fields, *b_lists[list++], entry, differences);
+    });
   }
   std::size_t fields = differences.size();
 

@@ -67,23 +67,23 @@ Field SourceOf(const GeneralRule& r, std::span<const std::uint8_t> general) {
 
 Section GeneralBlockSection(std::span<const std::uint8_t> config) {
   std::span<const std::uint8_t> block = config.subspan(kGeneralBlockOffset, kGeneralBlockSize);
-  Section section{"General block", kGeneralBlockOffset, kGeneralBlockSize};
+  RecordBody record;
   for (const GeneralRule& r : GeneralRules()) {
     std::size_t size = FieldSize(r);
     // A stretch that no rule writes has no name; its value is what it holds.
     FieldValue value = r.kind == kUnwritten ? StretchAt(block, r.legacy, r.legacy + size)
                                             : ValueOfKind(TraitsOf(r.kind).legacy_field, block,
                                                           r.legacy, size, TextLimit::kCapacity);
-    section.fields.push_back({kGeneralBlockOffset + r.legacy, LegacyFieldName(r), value});
+    record.fields.push_back({kGeneralBlockOffset + r.legacy, LegacyFieldName(r), value});
   }
-  return section;
+  return {"General block", kGeneralBlockOffset, kGeneralBlockSize, std::move(record)};
 }
 
 Section GeneralRecordSection(std::span<const std::uint8_t> general) {
-  Section section{"General record", 0, kGeneralRecordSize};
+  RecordBody record;
   for (const GeneralRule& r : GeneralRules())
-    if (SourceSize(r) > 0) section.fields.push_back(SourceOf(r, general));
-  std::stable_sort(section.fields.begin(), section.fields.end(),
+    if (SourceSize(r) > 0) record.fields.push_back(SourceOf(r, general));
+  std::stable_sort(record.fields.begin(), record.fields.end(),
                    [](const Field& a, const Field& b) { return a.offset < b.offset; });
-  return section;
+  return {"General record", 0, kGeneralRecordSize, std::move(record)};
 }

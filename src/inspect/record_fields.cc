@@ -21,9 +21,10 @@ std::string Range(std::size_t from, std::size_t size) {
 
 std::string TitleLine(const Section& section) {
   std::string title = section.title + ", " + Range(section.offset, section.size);
-  if (section.is_table && !section.entries.empty())
-    title += ": " + std::to_string(section.entries.size()) + " entries of " +
-             std::to_string(section.size / section.entries.size()) + " bytes";
+  const auto* table = std::get_if<TableBody>(&section.body);
+  if (table && !table->entries.empty())
+    title += ": " + std::to_string(table->entries.size()) + " entries of " +
+             std::to_string(section.size / table->entries.size()) + " bytes";
   return title + "\n";
 }
 
@@ -48,7 +49,7 @@ std::string RecordRows(const std::vector<Field>& fields) {
 // A table: "#" and "OFFSET", then one column per field; each run of entries that
 // show one of the empty forms becomes one note row, "5 .. 30  1417  26 entries, all
 // fields zero".
-std::string TableRows(const Section& table) {
+std::string TableRows(const TableBody& table) {
   std::vector<Column> columns = {{"#", true}, {"OFFSET", true}};
   if (!table.entries.empty())
     for (const Field& field : table.entries.front().fields)
@@ -93,7 +94,10 @@ std::string ListingText(std::string_view lead, const std::vector<Section>& secti
   if (!lead.empty()) text.append("\n").append(lead).append("\n");
   for (const Section& section : sections) {
     if (lead.empty()) text.append("\n").append(TitleLine(section));
-    text += section.is_table ? TableRows(section) : RecordRows(section.fields);
+    if (const auto* table = std::get_if<TableBody>(&section.body))
+      text += TableRows(*table);
+    else
+      text += RecordRows(std::get<RecordBody>(section.body).fields);
   }
   return text;
 }
@@ -129,9 +133,9 @@ void WriteFields(JsonWriter& json, const std::vector<Field>& fields) {
 void WriteSection(JsonWriter& json, const Section& section) {
   json.BeginObject().Member("title").String(section.title);
   json.Member("offset").Count(section.offset).Member("size").Count(section.size);
-  if (section.is_table) {
+  if (const auto* table = std::get_if<TableBody>(&section.body)) {
     json.Member("entries").BeginArray();
-    for (const Entry& entry : section.entries) {
+    for (const Entry& entry : table->entries) {
       json.BeginObject().Member("number").Count(entry.number);
       json.Member("offset").Count(entry.offset);
       WriteFields(json, entry.fields);
@@ -139,7 +143,7 @@ void WriteSection(JsonWriter& json, const Section& section) {
     }
     json.EndArray();
   } else {
-    WriteFields(json, section.fields);
+    WriteFields(json, std::get<RecordBody>(section.body).fields);
   }
   json.EndObject();
 }
