@@ -191,6 +191,37 @@ std::string ValueText(const FieldValue& value) {
   return "";
 }
 
+FieldValue FieldValueAt(FieldKind kind, std::span<const std::uint8_t> record, std::size_t offset,
+                        std::size_t size, std::size_t limit, TextLimit why) {
+  switch (kind) {
+    case FieldKind::kWord:
+      return WordAt(record, offset);
+    case FieldKind::kLong:
+      return LongAt(record, offset);
+    case FieldKind::kByte:
+    case FieldKind::kFlag:
+      return ByteAt(record, offset);
+    case FieldKind::kBytes:
+      return ByteRunAt(record, offset, size);
+    case FieldKind::kWords:
+    case FieldKind::kWordTable:
+      return WordRunAt(record, offset, size / 2);
+    case FieldKind::kText:
+    case FieldKind::kTimeText:
+    case FieldKind::kConnectText:
+      return TextAt(record, offset, limit, why);
+    case FieldKind::kTimeOfDay:
+      return TimeOfDayAt(record, offset);
+    case FieldKind::kDayNumber:
+      return DayNumberAt(record, offset);
+    case FieldKind::kGroup:
+      return GroupAt(record, offset);
+    case FieldKind::kNone:
+      break;
+  }
+  return StretchAt(record, offset, offset + size);
+}
+
 void WriteValue(JsonWriter& json, const FieldValue& value) {
   switch (value.form) {
     case ValueForm::kNumber:

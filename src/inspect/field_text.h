@@ -14,6 +14,7 @@
 
 #include "inspect/json_writer.h"
 #include "rules/counted_text.h"
+#include "rules/field_kind.h"
 
 // What stops a text short of its length byte: the characters a reader takes
 // (the conversion reads at most that many of a field of the board's files), or the
@@ -58,6 +59,12 @@ FieldValue GroupAt(std::span<const std::uint8_t> record, std::size_t offset);
 // A text the conversion made (a CountedText), with all its characters.
 FieldValue CountedTextValue(const CountedText& text);
 FieldValue StretchAt(std::span<const std::uint8_t> record, std::size_t from, std::size_t to);
+
+// The value of a field of `kind` and `size` at `offset` of `record`, by the kind's
+// form: a text shows at most `limit` characters, for the reason `why`; bytes that
+// are no field are a stretch.
+FieldValue FieldValueAt(FieldKind kind, std::span<const std::uint8_t> record, std::size_t offset,
+                        std::size_t size, std::size_t limit, TextLimit why);
 
 // The value as the text listing shows it. A text: "[12] \"CONNECT 4800\"", with a
 // length byte above the limit noted after the characters, "(16 read)" or

@@ -20,29 +20,7 @@ using enum GeneralRuleKind;
 // reason `why`.
 FieldValue ValueOfKind(FieldKind kind, std::span<const std::uint8_t> record, std::size_t offset,
                        std::size_t size, TextLimit why) {
-  switch (kind) {
-    case FieldKind::kWord:
-      return WordAt(record, offset);
-    case FieldKind::kLong:
-      return LongAt(record, offset);
-    case FieldKind::kByte:
-    case FieldKind::kFlag:
-      return ByteAt(record, offset);
-    case FieldKind::kBytes:
-      return ByteRunAt(record, offset, size);
-    case FieldKind::kWords:
-    case FieldKind::kWordTable:
-      return WordRunAt(record, offset, size / 2);
-    case FieldKind::kText:
-    case FieldKind::kTimeText:
-    case FieldKind::kConnectText:
-      return TextAt(record, offset, size - 1, why);
-    case FieldKind::kTime:
-      return TimeOfDayAt(record, offset);
-    case FieldKind::kNone:
-      break;
-  }
-  return {};
+  return FieldValueAt(kind, record, offset, size, size - 1, why);
 }
 
 // A rule reads a word table from element 0 (its head) or from element 1 (a list):

@@ -11,25 +11,26 @@
 
 namespace {
 
-namespace R = FileAreaRecord;
+namespace Area = FileAreaRecord;
 
 constexpr std::uint8_t kShortestListedName = 3;
 constexpr std::uint8_t kShortestTrimmedPath = 4;
 
-std::span<const std::uint8_t, R::Size> RecordAt(const std::uint8_t* record) {
-  return std::span<const std::uint8_t, R::Size>(record, R::Size);
+std::span<const std::uint8_t, Area::Size> RecordAt(const std::uint8_t* record) {
+  return std::span<const std::uint8_t, Area::Size>(record, Area::Size);
 }
 
 }  // namespace
 
 bool IsListedFileArea(std::span<const std::uint8_t, FileAreaRecord::Size> record) {
-  return ReadText(record, R::Name, R::TextCapacity).length >= kShortestListedName;
+  return ReadText(record, Area::Name, Area::TextCapacity).length >= kShortestListedName;
 }
 
 // Name and Path, each cut to its field's 66 characters.
 FileAreaColumns ColumnsOf(std::span<const std::uint8_t, FileAreaRecord::Size> record) {
-  return {IsListedFileArea(record), ReadText(record, R::Path, R::TextCapacity),
-          NumberText(GetWord(record, R::ListedNumber)), ReadText(record, R::Name, R::TextCapacity)};
+  return {IsListedFileArea(record), ReadText(record, Area::Path, Area::TextCapacity),
+          NumberText(GetWord(record, Area::ListedNumber)),
+          ReadText(record, Area::Name, Area::TextCapacity)};
 }
 
 FileAreaWidths MeasureWidths(std::span<const std::uint8_t* const, FileAreaRecord::Count> records) {

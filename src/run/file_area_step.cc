@@ -21,9 +21,9 @@ std::uint8_t* FileAreaRecords[FileAreaRecord::Count];
 
 namespace {
 
-namespace R = FileAreaRecord;
+namespace Area = FileAreaRecord;
 
-void WriteLine(DosFile& list, std::span<const std::uint8_t, R::Size> record,
+void WriteLine(DosFile& list, std::span<const std::uint8_t, Area::Size> record,
                const FileAreaWidths& widths) {
   FileAreaLine line;
   if (!LineOf(record, widths, line)) return;
@@ -47,7 +47,7 @@ FileAreaWidths MeasureFileAreas() { return MeasureWidths(FileAreaRecords); }
 
 void WriteFileAreaLines(DosFile& list, const FileAreaWidths& widths) {
   for (const std::uint8_t* record : FileAreaRecords)
-    WriteLine(list, std::span<const std::uint8_t, R::Size>(record, R::Size), widths);
+    WriteLine(list, std::span<const std::uint8_t, Area::Size>(record, Area::Size), widths);
 }
 
 void HoldFileArea(std::size_t number, std::uint8_t* record) {
@@ -81,8 +81,8 @@ void WriteControlFile() {
 void ListFileAreas() {
   ShowStatus(Joined({"Reading : ", kFileAreaFile}));
   ReadRecordFile({.name = kFileAreaFile,
-                  .record_size = R::Size,
-                  .record_count = R::Count,
+                  .record_size = Area::Size,
+                  .record_count = Area::Count,
                   .store = HoldFileArea,
                   .buffers = RecordBuffers::kKeptByStore,
                   .before_close = WriteControlFile});
