@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("cannot empty the list in memory");
   DosFile list;
   list.handle = dup(list_in_memory);
-  MeasureFileAreas();
-  WriteFileAreaLines(list);
+  WriteFileAreaLines(list, MeasureFileAreas());
   if (DosError error = DosClose(list)) Fail("closing the list failed with %d", error);
   ReleaseFileAreas();
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "inspect/code_page_437.h"
-#include "inspect/json_text.h"
+#include "inspect/json_writer.h"
 #include "inspect/terminal_characters.h"
 #include "inspect/utf8_sequence.h"
 
@@ -74,11 +74,11 @@ std::string ShownName(std::string_view name) {
   return ShowsCodePage437() ? ShownUtf8(name) : ShownBytes(name);
 }
 
-void AddJsonName(std::vector<std::pair<std::string_view, std::string>>& members,
-                 std::string_view member, std::string_view hex_member, std::string_view name) {
-  members.push_back({member, JsonString(name)});
+void WriteName(JsonWriter& json, std::string_view member, std::string_view hex_member,
+               std::string_view name) {
+  json.Member(member).String(name);
   if (!IsUtf8(name)) {
     std::vector<std::uint8_t> bytes(name.begin(), name.end());
-    members.push_back({hex_member, JsonHex(bytes)});
+    json.Member(hex_member).Hex(bytes);
   }
 }

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "inspect/json_writer.h"
+
 // `name` for a line of text, with every control byte shown as \xNN, as the
 // characters of the board's texts are: the C0 controls, DEL, and the C1 controls,
 // which are the bytes 0x80 .. 0x9F where the output is not UTF-8 and the
@@ -28,5 +30,5 @@ std::string ShownName(std::string_view name);
 // controls and unseen controls as \u escapes) and,
 // only when the name is not UTF-8, `hex_member` with its bytes in lower-case
 // hexadecimal, from which the name can be had again byte for byte.
-void AddJsonName(std::vector<std::pair<std::string_view, std::string>>& members,
-                 std::string_view member, std::string_view hex_member, std::string_view name);
+void WriteName(JsonWriter& json, std::string_view member, std::string_view hex_member,
+               std::string_view name);

@@ -16,7 +16,7 @@
 #include "inspect/file_diff.h"
 #include "inspect/fit_width.h"
 #include "inspect/inspect_file.h"
-#include "inspect/json_text.h"
+#include "inspect/json_writer.h"
 #include "inspect/name_text.h"
 #include "rules/version_notice.h"
 
@@ -137,24 +137,31 @@ int Report(const ReportResult& result, bool as_json) {
 int ListFiles(const std::vector<std::string>& files, bool as_json) {
   int status = kInspected;
   bool first = true;
-  if (as_json && !Print("{\"format\":" + JsonString(kJsonFormat) + ",\"files\":["))
-    return OutputFailed();
+  std::string document;
+  JsonWriter json(document);
+  if (as_json) {
+    json.BeginObject().Member("format").String(kJsonFormat).Member("files").BeginArray();
+    if (!Print(document)) return OutputFailed();
+    document.clear();
+  }
   for (const std::string& file : files) {
-    Inspection inspection = InspectFile(file, as_json);
+    Inspection inspection = InspectFile(file, as_json ? &json : nullptr);
     if (inspection.status != kInspected) {
       PrintError(inspection.error);
       if (status == kInspected) status = inspection.status;
-      if (as_json && !Print((first ? "" : ",") + FailedFileJson(file, inspection)))
-        return OutputFailed();
-    } else if (!Print((first     ? ""
-                       : as_json ? ","
-                                 : "\n") +
-                      CutToWidth(inspection.listing, OutputWidth))) {
+    } else if (!as_json &&
+               !Print((first ? "" : "\n") + CutToWidth(inspection.listing, OutputWidth))) {
       return OutputFailed();
     }
     first = false;
+    // What the document holds so far goes out file by file.
+    if (as_json && !Print(document)) return OutputFailed();
+    document.clear();
   }
-  if (as_json && !Print("]}\n")) return OutputFailed();
+  if (as_json) {
+    json.EndArray().EndObject();
+    if (!Print(document + "\n")) return OutputFailed();
+  }
   return status;
 }
 

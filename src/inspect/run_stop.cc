@@ -6,7 +6,7 @@
 #include "host/dos_errors.h"
 #include "host/dos_names.h"
 #include "host/read_only_files.h"
-#include "inspect/json_text.h"
+#include "inspect/json_writer.h"
 #include "inspect/name_text.h"
 #include "rules/board_files.h"
 
@@ -102,14 +102,11 @@ std::string RunStopLine(const RunStop& stop) {
                                      : stop.writes[0] + ", but not Config.Bbs");
 }
 
-std::string RunStopJson(const RunStop& stop) {
-  std::vector<std::pair<std::string_view, std::string>> members;
-  AddJsonName(members, "file", "file_hex", stop.file);
-  std::vector<std::string> writes;
-  for (const std::string& kind : stop.writes) writes.push_back(JsonString(kind));
-  members.insert(members.end(), {{"kind", JsonString(stop.kind)},
-                                 {"error", JsonNumber(stop.error)},
-                                 {"why", JsonString(stop.why)},
-                                 {"writes", JsonArray(writes)}});
-  return JsonObject(members);
+void WriteRunStop(JsonWriter& json, const RunStop& stop) {
+  json.BeginObject();
+  WriteName(json, "file", "file_hex", stop.file);
+  json.Member("kind").String(stop.kind).Member("error").Number(stop.error);
+  json.Member("why").String(stop.why).Member("writes").BeginArray();
+  for (const std::string& kind : stop.writes) json.String(kind);
+  json.EndArray().EndObject();
 }
