@@ -7,13 +7,10 @@
 #include <cstring>
 
 #include "driver/conversion_run.h"
+#include "driver/exit_statuses.h"
 #include "rules/version_notice.h"
 
 namespace {
-
-// sysexits' usage error and input/output error: no code of the run itself uses them.
-constexpr int kUsageError = 64;
-constexpr int kOutputError = 74;
 
 constexpr char kHelp[] =
     "Usage: revertor [-h | --help | --version]\n"
