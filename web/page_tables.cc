@@ -35,21 +35,30 @@ std::string Quoted(std::string_view text) {
 // The page's name of each file, by which it asks for one.
 std::string_view IdOf(BoardFile file) {
   switch (file) {
-    case BoardFile::kGeneralSettings: return "generalSettings";
-    case BoardFile::kMessageAreas: return "messageAreas";
-    case BoardFile::kEvents: return "events";
-    case BoardFile::kFileAreas: return "fileAreas";
-    case BoardFile::kControl: return "control";
-    case BoardFile::kLegacy: return "legacy";
+    case BoardFile::kGeneralSettings:
+      return "generalSettings";
+    case BoardFile::kMessageAreas:
+      return "messageAreas";
+    case BoardFile::kEvents:
+      return "events";
+    case BoardFile::kFileAreas:
+      return "fileAreas";
+    case BoardFile::kControl:
+      return "control";
+    case BoardFile::kLegacy:
+      return "legacy";
   }
   return "";
 }
 
 std::string_view UseOf(BoardFileUse use) {
   switch (use) {
-    case BoardFileUse::kRequired: return "required";
-    case BoardFileUse::kOptional: return "optional";
-    case BoardFileUse::kWritten: return "written";
+    case BoardFileUse::kRequired:
+      return "required";
+    case BoardFileUse::kOptional:
+      return "optional";
+    case BoardFileUse::kWritten:
+      return "written";
   }
   return "";
 }
@@ -73,9 +82,11 @@ std::string Tables() {
       "export const kExitStatusWords = [\n";
   for (const ExitStatusWords& row : kExitStatusWords)
     out += "  [" + std::to_string(row.status) + ", " + Quoted(row.words) + "],\n";
-  out += "];\n\n// Any other device error: the words and its number.\nexport const kDeviceErrors = {first: " +
-         std::to_string(kDosDeviceError) + ", last: " + std::to_string(kDosGeneralFailure) +
-         ", words: " + Quoted(kOtherDeviceErrorWords) + "};\n";
+  out +=
+      "];\n\n// Any other device error: the words and its number.\nexport const kDeviceErrors = "
+      "{first: " +
+      std::to_string(kDosDeviceError) + ", last: " + std::to_string(kDosGeneralFailure) +
+      ", words: " + Quoted(kOtherDeviceErrorWords) + "};\n";
   return out;
 }
 
