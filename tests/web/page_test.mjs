@@ -86,6 +86,28 @@ async function staticServer(folder) {
   return {origin: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
 }
 
+// The sample board converted on the page that a static web server serves from
+// `folder`, against the native run; the page asks for each of `files` (the icon
+// aside, which the browser may or may not ask for) and for nothing else.
+async function servedConversion(browser, folder, label, files) {
+  const server = await staticServer(folder);
+  try {
+    const requests = [];
+    const {page, problems} = await openPage(browser, watchRequests(requests), server.origin + "index.html");
+    const web = await pageConversion(page, sampleBoard());
+    const native = await nativeConversion(sampleBoard(), path.join(given.scratch, "native"));
+    problems.push(...sameConversion(label, web, native));
+    const own = files.map((f) => server.origin + f);
+    assert.deepEqual(requests.filter((url) => !own.includes(url)), [], "requests of other files");
+    for (const url of own.filter((u) => !u.endsWith(".svg")))
+      if (!requests.includes(url)) problems.push(label + ": " + url + " was not loaded");
+    await page.close();
+    return problems;
+  } finally {
+    server.close();
+  }
+}
+
 async function openPage(browser, watchRequests, url = pageUrl) {
   const page = await browser.newPage();
   const problems = [];
@@ -417,19 +439,7 @@ const checks = {
   // the sample board converted as the native run converts it, and no request but
   // the page's own files.
   async served(browser) {
-    const server = await staticServer(given.page);
-    try {
-      const requests = [];
-      const {page, problems} = await openPage(browser, watchRequests(requests), server.origin + "index.html");
-      const web = await pageConversion(page, sampleBoard());
-      const native = await nativeConversion(sampleBoard(), path.join(given.scratch, "served"));
-      problems.push(...sameConversion("served page", web, native));
-      const own = kPageFiles.map((f) => server.origin + f);
-      assert.deepEqual(requests.filter((url) => !own.includes(url)), []);
-      return problems;
-    } finally {
-      server.close();
-    }
+    return servedConversion(browser, given.page, "served page", kPageFiles);
   },
 
   // The script's own modules, loaded as module scripts in place of the one classic
@@ -451,31 +461,19 @@ const checks = {
     assert.ok(!html.includes('type="module"'), "the shipped page loads no module script");
     fs.writeFileSync(path.join(folder, "index.html"),
                      html.replace(classic, '<script type="module" src="page.js"></script>'));
-    const server = await staticServer(folder);
-    try {
-      const requests = [];
-      const {page, problems} = await openPage(browser, watchRequests(requests), server.origin + "index.html");
-      const web = await pageConversion(page, sampleBoard());
-      const native = await nativeConversion(sampleBoard(), path.join(given.scratch, "native"));
-      problems.push(...sameConversion("the page of modules", web, native));
-      const own = [...kPageFiles, ...modules].map((f) => server.origin + f);
-      assert.deepEqual(requests.filter((url) => !own.includes(url)), []);
-      for (const file of modules.filter((f) => f !== "page.js"))
-        assert.ok(requests.includes(server.origin + file), file + " was not loaded");
-      await page.close();
-    } finally {
-      server.close();
-    }
+    const problems = await servedConversion(browser, folder, "the page of modules", [...kPageFiles, ...modules]);
+    // From the disk: whichever comes first, the page ready or the browser's refusal.
     const fromDisk = await browser.newPage();
-    const errors = [];
-    fromDisk.on("console", (m) => m.type() === "error" && errors.push(m.text()));
+    const refused = new Promise((resolve) => fromDisk.on("console", (m) => {
+      if (m.type() === "error" && /CORS/.test(m.text())) resolve("refused: " + m.text());
+    }));
     await fromDisk.goto(pathToFileURL(path.join(folder, "index.html")).href);
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    const ready = await fromDisk.evaluate(() => document.documentElement.dataset.ready ?? "no");
-    assert.equal(ready, "no", "modules ran from the disk: the page need not bundle them");
-    assert.ok(errors.some((e) => /CORS/.test(e)), "no CORS error from the disk: " + errors.join("; "));
-    console.log("from the disk: " + errors.find((e) => /CORS/.test(e)));
-    return [];
+    const ready = fromDisk.waitForSelector("html[data-ready=true]", {timeout: 60000})
+                      .then(() => "ready", (e) => "neither: " + e.message);
+    const outcome = await Promise.race([refused, ready]);
+    assert.match(outcome, /^refused/, "modules ran from the disk: the page need not be one script");
+    console.log("from the disk: " + outcome);
+    return problems;
   },
 
   // The exit statuses in words and the board's six files, as the page has them,
