@@ -85,7 +85,7 @@ const MessageCase kMessageCases[] = {
 class RuntimeErrorMessageFor : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(RuntimeErrorMessageFor, HasThreeDigitsTheLocationAndALineEnd) {
-  EXPECT_EQ(RuntimeErrorMessage(GetParam().code, InWriteAtLine77()), GetParam().message);
+  EXPECT_EQ(RuntimeErrorTextOf(GetParam().code, InWriteAtLine77()).view(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(FailureRule, RuntimeErrorMessageFor, testing::ValuesIn(kMessageCases),

@@ -31,7 +31,7 @@ constexpr char kHelp[] =
     "           appeared just as the run created it under that name (80)\n"
     "  101      disk write error: a write was cut short (full disk, size limit)\n"
     "  150-162  device error: 150 plus the device error number\n"
-    "  203      memory for a buffer could not be had\n"
+    "  203      memory ran out\n"
     "  255      interrupted with Ctrl-C\n"
     "  64       wrong argument; nothing read or written\n"
     "  74       this text or the version could not be written\n"

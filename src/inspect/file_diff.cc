@@ -125,8 +125,8 @@ std::string Report(const std::string& a_path, const FileRead& a, const std::stri
   if (runs > 0) report += "; " + Count(runs, "run", "runs") + " of bytes that no field shows";
   if (a.size != b.size) report += "; the sizes differ";
   report = WrapToWidth(report, OutputWidth, 2);
-  if (!a.note.empty()) report += ShownName(a_path) + ": " + a.note + "\n";
-  if (!b.note.empty()) report += ShownName(b_path) + ": " + b.note + "\n";
+  if (!a.note.empty()) report += WrapToWidth(ShownName(a_path) + ": " + a.note, OutputWidth, 2);
+  if (!b.note.empty()) report += WrapToWidth(ShownName(b_path) + ": " + b.note, OutputWidth, 2);
   if (differences.empty()) return report;
   std::vector<Row> rows;
   if (OutputWidth == 0) {

@@ -5,13 +5,15 @@
 #include <cstdio>
 
 #include "inspect/code_page_437.h"
+#include "inspect/terminal_characters.h"
 #include "inspect/utf8_sequence.h"
 
 namespace {
 
-std::string Escaped(unsigned char c) {
+// A character of the Basic Multilingual Plane as a \u escape.
+std::string Escaped(std::uint32_t code) {
   char text[8];
-  std::snprintf(text, sizeof text, "\\u%04x", c);
+  std::snprintf(text, sizeof text, "\\u%04x", static_cast<unsigned>(code));
   return text;
 }
 
@@ -59,6 +61,11 @@ void AppendJsonString(std::string& json, std::string_view text) {
       // would act on.
       json += Escaped(static_cast<unsigned char>(text[i + 1]));
       i += 2;
+    } else if (length > 1 && IsUnseenControl(CodePointOf(text.substr(i), length))) {
+      // A bidirectional control, a zero-width character or a line separator, which
+      // would change how a terminal shows the document; the string is the same.
+      json += Escaped(CodePointOf(text.substr(i), length));
+      i += length;
     } else {
       json.append(text.substr(i, length));
       i += length;

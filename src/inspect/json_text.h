@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
-// `text`, which must be ASCII or UTF-8, as a JSON string with its quotes.
+// `text`, which must be ASCII or UTF-8, as a JSON string with its quotes: its C0
+// and C1 controls, DEL and the unseen controls of terminal_characters.h written as
+// \u escapes, so that a terminal showing the document acts on none of them.
 std::string JsonString(std::string_view text);
 
 // The bytes of a board text, decoded from code page 437, as a JSON string.

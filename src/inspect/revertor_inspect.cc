@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/program_text.h"
+#include "host/standard_streams.h"
 #include "inspect/code_page_437.h"
 #include "inspect/conversion_losses.h"
 #include "inspect/file_diff.h"
@@ -62,10 +63,15 @@ bool Print(const std::string& text) {
   return WriteStandardText(StandardStream::kOutput, text, output_trouble);
 }
 
+// The width of the terminal that standard error goes to, 0 off a terminal. Its
+// lines, which hold names among the program's words, are broken at blanks to fit,
+// as the headings of the reports are.
+int error_width = 0;
+
 // Standard error is the last resort: a text that cannot be written there is lost.
 void PrintToStandardError(const std::string& text) {
   std::string lost;
-  WriteStandardText(StandardStream::kError, text, lost);
+  WriteStandardText(StandardStream::kError, WrapEachLine(text, error_width, 2), lost);
 }
 
 // One line on standard error. Its names, and any other byte a terminal would act
@@ -125,8 +131,14 @@ int ListFiles(const std::vector<std::string>& files, bool as_json) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the locale's files, or any other, are opened.
+  if (FillClosedStandardStreams() != kDosOk) {
+    PrintError("/dev/null cannot be opened in place of a closed standard stream");
+    return kOutputError;
+  }
   std::setlocale(LC_CTYPE, "");
   ShowCodePage437InUtf8Locale();
+  error_width = TerminalColumns(StandardStream::kError);
 
   Mode mode = Mode::kList;
   bool as_json = false;
@@ -156,7 +168,7 @@ int main(int argc, char** argv) {
 
   // On a terminal the text is fitted to its width; JSON and text off a terminal
   // stay whole.
-  OutputWidth = as_json ? 0 : OutputColumns();
+  OutputWidth = as_json ? 0 : TerminalColumns(StandardStream::kOutput);
   switch (mode) {
     case Mode::kLosses:
       if (operands.size() > 1) return UsageError("--losses takes one directory at most");

@@ -12,11 +12,12 @@
 
 namespace {
 
-// Why the run could not open the existing file at `path` for writing, or "" when
-// nothing stands in its way or no file is there. The run refuses a file its owner
-// may not write, whoever runs it, and the host refuses one that the running user
-// may not write.
-std::string WhyNotWritable(const std::string& path) {
+// Why the run could not open the existing file at `path` for writing, as an input
+// or as a product it replaces (`replaced`), or "" when nothing stands in its way or
+// no file is there. The run refuses a file its owner may not write, whoever runs
+// it, and the host refuses one that the running user may not write, or one that
+// another program holds open against the run's open.
+std::string WhyNotWritable(const std::string& path, bool replaced) {
   std::string why;
   switch (LookUpEntry(path, true, why)) {
     case LookUp::kMissing:
@@ -31,6 +32,14 @@ std::string WhyNotWritable(const std::string& path) {
   }
   if (HasReadOnlyMark(path)) return "it is read-only";
   if (!MayWrite(path)) return "this user may not write it";
+  switch (TryRunOpen(path, replaced)) {
+    case RunOpen::kHeld:
+      return "it is in use by another program";
+    case RunOpen::kNotOnDisk:
+      return "it is not a regular file";
+    case RunOpen::kOpens:
+      break;
+  }
   return "";
 }
 
@@ -63,7 +72,7 @@ std::optional<RunStop> RunStopOn(const std::string& directory,
         }
       if (!present) continue;
       if (row.file == BoardFile::kFileAreas) lists_file_areas = true;
-      std::string why = WhyNotWritable(path);
+      std::string why = WhyNotWritable(path, false);
       if (!why.empty())
         return RunStop{LastPartOf(path), kind, kDosAccessDenied,
                        why + ", and the run opens its inputs for reading and writing", written};
@@ -71,7 +80,7 @@ std::optional<RunStop> RunStopOn(const std::string& directory,
     }
     // Without FileCFG.Dat the run writes no Varnolek.Ctl.
     if (row.file == BoardFile::kControl && !lists_file_areas) continue;
-    std::string why = WhyNotWritable(path);
+    std::string why = WhyNotWritable(path, true);
     if (!why.empty())
       return RunStop{LastPartOf(path), kind, kDosAccessDenied, why + ", and the run replaces it",
                      written};

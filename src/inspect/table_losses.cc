@@ -52,6 +52,15 @@ void DroppedFields(std::span<const RecordField> fields, std::span<const std::uin
   }
 }
 
+// Whether every byte that the conversion reads from `record`, by the rules of its
+// table, is 0: such a record converts to the entry of a record of zeros, whatever
+// the bytes it never reads hold.
+bool ReadBytesAllZero(std::span<const RecordField> fields, std::span<const std::uint8_t> record) {
+  for (const RecordField& field : fields)
+    if (IsRead(field) && !AllZero(record.subspan(field.offset, field.size))) return false;
+  return true;
+}
+
 // The only fields held but not read are groups, whose loss DroppedFields names.
 template <std::size_t N>
 constexpr bool OnlyGroupsDropped(const RecordField (&fields)[N]) {
@@ -124,7 +133,7 @@ void EventLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
                   TextAt(entry, kept_start.offset, TextCapacity(kept_start), TextLimit::kCapacity),
                   std::nullopt, change->reads_as});
     // A record of zeros is an empty entry, not an event dated 1 January 1600.
-    bool empty = AllZero(record);
+    bool empty = ReadBytesAllZero(R::kFields, record);
     if (auto change = empty
                           ? std::nullopt
                           : DateChange(GetLong(record, date.offset),

@@ -2,6 +2,7 @@
 #include "run/buffers.h"
 
 #include <cstring>
+#include <new>
 
 #include "host/memory.h"
 #include "run/failure_rule.h"
@@ -14,3 +15,13 @@ std::uint8_t* ObtainBuffer(std::size_t size, CallSite where) {
 }
 
 void ReleaseBuffer(std::uint8_t* block) { HostRelease(block); }
+
+namespace {
+
+[[noreturn]] void EndOnRefusedMemory() {
+  EndWithRuntimeError(kDosOutOfMemory, CallSite::Current());
+}
+
+}  // namespace
+
+void InstallMemoryRule() { std::set_new_handler(EndOnRefusedMemory); }

@@ -2,7 +2,6 @@
 #include "run/failure_rule.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "host/process_end.h"
@@ -17,19 +16,55 @@ std::uint16_t FileNumberOf(std::string_view path) {
   return static_cast<std::uint16_t>(hash ^ hash >> 16);
 }
 
-std::string LocationOf(CallSite where) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", FileNumberOf(where.file_name()),
-                static_cast<unsigned>(where.line() & 0xFFFF));
-  return text;
+namespace {
+
+constexpr std::string_view kLead = "Runtime error ";
+constexpr std::size_t kLocationLength = 9;  // "FFFF:LLLL"
+
+// Appends `text` to `message`; the buffer holds the longest message.
+void Append(RuntimeErrorText& message, std::string_view text) {
+  for (char c : text) message.bytes[message.length++] = c;
 }
 
-std::string RuntimeErrorMessage(DosError code, CallSite where) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%03d", code);
-  return "Runtime error " + std::string(digits) + " at " + LocationOf(where) + ".\r\n";
+// Four upper-case hexadecimal digits of `value`.
+void AppendHex(RuntimeErrorText& message, std::uint16_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4)
+    Append(message, {&kDigits[(value >> shift) & 0xF], 1});
 }
+
+void AppendLocation(RuntimeErrorText& message, CallSite where) {
+  AppendHex(message, FileNumberOf(where.file_name()));
+  Append(message, ":");
+  AppendHex(message, static_cast<std::uint16_t>(where.line() & 0xFFFF));
+}
+
+}  // namespace
+
+std::string LocationOf(CallSite where) {
+  RuntimeErrorText location;
+  AppendLocation(location, where);
+  return std::string(location.view());
+}
+
+RuntimeErrorText RuntimeErrorTextOf(DosError code, CallSite where) {
+  RuntimeErrorText message;
+  Append(message, kLead);
+  // Codes are DOS error numbers, 0 to 255: three digits always hold one.
+  unsigned number = static_cast<unsigned>(code) % 1000;
+  const char digits[] = {static_cast<char>('0' + number / 100),
+                         static_cast<char>('0' + number / 10 % 10),
+                         static_cast<char>('0' + number % 10)};
+  Append(message, {digits, sizeof digits});
+  Append(message, " at ");
+  AppendLocation(message, where);
+  Append(message, ".\r\n");
+  return message;
+}
+
+static_assert(kLead.size() + 3 + 4 + kLocationLength + 3 <= sizeof RuntimeErrorText{}.bytes);
 
 void EndWithRuntimeError(DosError code, CallSite where) {
-  EndProcess(RuntimeErrorMessage(code, where), code);
+  RuntimeErrorText message = RuntimeErrorTextOf(code, where);
+  EndProcess(message.view(), code);
 }

@@ -8,8 +8,12 @@
 // code as the exit status. The location names the check that failed: four hex digits
 // for its source file and four for its line, so each check has its own without any
 // list to keep.
+//
+// The message is made in a fixed place, not on the heap: the failure rule also ends a
+// run whose memory has run out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,5 +36,11 @@ std::uint16_t FileNumberOf(std::string_view path);
 // "FFFF:LLLL": the source file's number (a hash of its base name) and the line.
 std::string LocationOf(CallSite where);
 
-// The whole message for `code` found at `where`, line end included.
-std::string RuntimeErrorMessage(DosError code, CallSite where);
+// The whole message for `code` found at `where`, line end included, in a buffer of
+// its own: "Runtime error ", three digits, " at ", nine characters, ".\r\n".
+struct RuntimeErrorText {
+  std::array<char, 40> bytes{};
+  std::size_t length = 0;
+  std::string_view view() const { return {bytes.data(), length}; }
+};
+RuntimeErrorText RuntimeErrorTextOf(DosError code, CallSite where);

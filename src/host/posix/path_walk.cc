@@ -131,10 +131,10 @@ bool MayUseEntry(int directory, const struct stat& here, int handle, const struc
 }
 
 // What a link followed only on its owner's account may lead to: a regular file on
-// an ordinary file system (or a new one in an ordinary directory).
+// a file system known to hold ordinary files (or a new one in a directory there).
 bool MayBeReachedOnOwnership(int handle, const struct stat* info) {
   if (info != nullptr && !S_ISREG(info->st_mode)) return false;
-  return !IsOnKernelFileSystem(handle);
+  return IsOnOrdinaryFileSystem(handle);
 }
 
 // The walk itself, with `directory` the handle it stands in; the caller closes
