@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "driver/conversion_run.h"
+#include "driver/exit_statuses.h"
 #include "driver/watch_run.h"
 #include "host/program_text.h"
 #include "host/working_directory.h"
 #include "rules/version_notice.h"
 
 namespace {
-
-// sysexits' usage error and input/output error: no code of the run itself uses them.
-constexpr int kUsageError = 64;
-constexpr int kOutputError = 74;
 
 constexpr char kHelp[] =
     "Usage: revertor [-C DIR] [-w]\n"

@@ -5,6 +5,11 @@
 //
 //   node page_test.mjs CHECK --page DIR --revertor PROGRAM --inspect PROGRAM
 //                      --sample DIR --scratch DIR [--artefacts DIR]
+//                      [--modules DIR] [--page-tables PROGRAM]
+//
+// --modules is the folder of the script's modules beside the page's tables (the
+// web build's page-modules/), --page-tables the native build of the program that
+// writes those tables; the checks "modules" and "shared-tables" need them.
 //
 // CHECK is one of the names in `checks` below. Exit status 0 when the check holds,
 // 1 with the differences on standard error otherwise.
@@ -22,6 +27,8 @@ const kInputs = ["TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"];
 const kSizes = {"TarvaCFG.Dat": 2084, "MsgCFG.Dat": 29600, "EventCFG.Dat": 570, "FileCFG.Dat": 46800};
 const kRecordSizes = {"TarvaCFG.Dat": 2084, "MsgCFG.Dat": 148, "EventCFG.Dat": 19, "FileCFG.Dat": 234};
 const kProducts = ["Config.BBs", "Varnolek.Ctl"];
+// The six files the page ships.
+const kPageFiles = ["index.html", "style.css", "page.js", "revertor.js", "revertor-inspect.js", "favicon.svg"];
 const kBanner = "Revertor; Zuvovazu Backwards Conversion program, Version 0.1 beta";
 const kCredit = "(C) 2026 the Revertor developers";
 
@@ -51,6 +58,54 @@ async function startBrowser() {
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: true, args});
   return {browser, profile};
+}
+
+// Watches every request a page makes, into `requests`.
+const watchRequests = (requests) => async (page) => {
+  await page.setRequestInterception(true);
+  page.on("request", (request) => {
+    requests.push(request.url());
+    request.continue();
+  });
+};
+
+// A plain static web server of `folder` on this machine; resolves to {origin, close}.
+async function staticServer(folder) {
+  const kTypes = {".html": "text/html", ".css": "text/css", ".js": "text/javascript"};
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, "http://localhost").pathname) || "index.html";
+    const file = path.join(folder, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {"Content-Type": kTypes[path.extname(name)] || "application/octet-stream"});
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {origin: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
+}
+
+// The sample board converted on the page that a static web server serves from
+// `folder`, against the native run; the page asks for each of `files` (the icon
+// aside, which the browser may or may not ask for) and for nothing else.
+async function servedConversion(browser, folder, label, files) {
+  const server = await staticServer(folder);
+  try {
+    const requests = [];
+    const {page, problems} = await openPage(browser, watchRequests(requests), server.origin + "index.html");
+    const web = await pageConversion(page, sampleBoard());
+    const native = await nativeConversion(sampleBoard(), path.join(given.scratch, "native"));
+    problems.push(...sameConversion(label, web, native));
+    const own = files.map((f) => server.origin + f);
+    assert.deepEqual(requests.filter((url) => !own.includes(url)), [], "requests of other files");
+    for (const url of own.filter((u) => !u.endsWith(".svg")))
+      if (!requests.includes(url)) problems.push(label + ": " + url + " was not loaded");
+    await page.close();
+    return problems;
+  } finally {
+    server.close();
+  }
 }
 
 async function openPage(browser, watchRequests, url = pageUrl) {
@@ -388,38 +443,79 @@ const checks = {
   // the sample board converted as the native run converts it, and no request but
   // the page's own files.
   async served(browser) {
-    const kTypes = {".html": "text/html", ".css": "text/css", ".js": "text/javascript"};
-    const server = http.createServer((request, response) => {
-      const name = path.basename(new URL(request.url, "http://localhost").pathname) || "index.html";
-      const file = path.join(given.page, name);
-      if (!fs.existsSync(file)) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, {"Content-Type": kTypes[path.extname(name)] || "application/octet-stream"});
-      response.end(fs.readFileSync(file));
-    });
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const origin = `http://127.0.0.1:${server.address().port}/`;
-    try {
-      const requests = [];
-      const {page, problems} = await openPage(browser, async (p) => {
-        await p.setRequestInterception(true);
-        p.on("request", (request) => {
-          requests.push(request.url());
-          request.continue();
-        });
-      }, origin + "index.html");
-      const web = await pageConversion(page, sampleBoard());
-      const native = await nativeConversion(sampleBoard(), path.join(given.scratch, "served"));
-      problems.push(...sameConversion("served page", web, native));
-      const own = ["index.html", "style.css", "page.js", "revertor.js", "revertor-inspect.js",
-                   "favicon.svg"].map((f) => origin + f);
-      assert.deepEqual(requests.filter((url) => !own.includes(url)), []);
-      return problems;
-    } finally {
-      server.close();
+    return servedConversion(browser, given.page, "served page", kPageFiles);
+  },
+
+  // The script's own modules, loaded as module scripts in place of the one classic
+  // script the build makes of them: served, they convert the sample board as the
+  // native run does, under the page's own Content-Security-Policy, and fetch no file
+  // but their own. Opened from the disk they do not run at all (the browser takes a
+  // page from a file for an origin of its own, and loads no module script there),
+  // which is why the page ships them as one classic script.
+  async modules(browser) {
+    const folder = path.join(given.scratch, "modules");
+    fs.mkdirSync(folder);
+    for (const file of kPageFiles.filter((f) => f !== "page.js"))
+      fs.copyFileSync(path.join(given.page, file), path.join(folder, file));
+    const modules = fs.readdirSync(given.modules).filter((f) => f.endsWith(".js"));
+    for (const file of modules) fs.copyFileSync(path.join(given.modules, file), path.join(folder, file));
+    const classic = '<script src="page.js" defer></script>';
+    const html = fs.readFileSync(path.join(given.page, "index.html"), "utf8");
+    assert.ok(html.includes(classic), "the page loads its script as " + classic);
+    assert.ok(!html.includes('type="module"'), "the shipped page loads no module script");
+    fs.writeFileSync(path.join(folder, "index.html"),
+                     html.replace(classic, '<script type="module" src="page.js"></script>'));
+    const problems = await servedConversion(browser, folder, "the page of modules", [...kPageFiles, ...modules]);
+    // From the disk: whichever comes first, the page ready or the browser's refusal.
+    const fromDisk = await browser.newPage();
+    const refused = new Promise((resolve) => fromDisk.on("console", (m) => {
+      if (m.type() === "error" && /CORS/.test(m.text())) resolve("refused: " + m.text());
+    }));
+    await fromDisk.goto(pathToFileURL(path.join(folder, "index.html")).href);
+    const ready = fromDisk.waitForSelector("html[data-ready=true]", {timeout: 60000})
+                      .then(() => "ready", (e) => "neither: " + e.message);
+    const outcome = await Promise.race([refused, ready]);
+    assert.match(outcome, /^refused/, "modules ran from the disk: the page need not be one script");
+    console.log("from the disk: " + outcome);
+    return problems;
+  },
+
+  // The exit statuses in words and the board's six files, as the page has them,
+  // against the programs' own tables: page_tables, built natively from the same C++
+  // headers, writes them as the page's build writes them.
+  async "shared-tables"(browser) {
+    const written = path.join(given.scratch, "page_tables.mjs");
+    const made = await runNative(path.resolve(given["page-tables"]), [written], given.scratch);
+    assert.equal(made.status, 0, made.error);
+    const {kBoardFiles, kExitStatusWords, kDeviceErrors} = await import(pathToFileURL(written).href);
+    const {page, problems} = await openPage(browser);
+    // Each status of the table in its words, every other device error by its number.
+    const expected = [];
+    for (let status = 0; status <= 255; ++status) {
+      const known = kExitStatusWords.find(([code]) => code === status);
+      if (known) expected.push([status, known[1]]);
+      else if (status >= kDeviceErrors.first && status <= kDeviceErrors.last)
+        expected.push([status, kDeviceErrors.words + " " + (status - kDeviceErrors.first)]);
     }
+    const said = await page.evaluate((codes) => codes.map((c) => [c, revertor.statusInWords(c)]),
+                                     expected.map(([status]) => status));
+    try {
+      assert.deepEqual(said, expected);
+    } catch (e) {
+      problems.push("the statuses in words: " + e.message);
+    }
+    // The four inputs in the run's order; of the six files in capitals and one
+    // other, only the other is left out.
+    const inputs = kBoardFiles.filter((f) => f.use !== "written").map((f) => f.name);
+    assert.deepEqual(await listOf(page, "inputs-found"), inputs.map((n) => n + ": not chosen"));
+    const folder = path.join(given.scratch, "six");
+    const names = [...kBoardFiles.map((f) => f.name.toUpperCase()), "Board.Txt"];
+    writeBoard(folder, Object.fromEntries(names.map((n) => [n, new Uint8Array(3)])));
+    await chooseWith(page, "board-files", names.map((n) => path.join(folder, n)));
+    assert.deepEqual(await listOf(page, "board-warnings"), ["Not a file of the board, left out: Board.Txt"]);
+    assert.deepEqual(await listOf(page, "inputs-found"),
+                     inputs.map((n) => n + ": found (" + n.toUpperCase() + ", 3 bytes)"));
+    return problems;
   },
 
   // Generated boards against the native build, several pages at a time.
@@ -533,13 +629,7 @@ const checks = {
   // conversion, a listing, a loss report and a comparison.
   async "no-network"(browser) {
     const requests = [];
-    const {page, problems} = await openPage(browser, async (p) => {
-      await p.setRequestInterception(true);
-      p.on("request", (request) => {
-        requests.push(request.url());
-        request.continue();
-      });
-    });
+    const {page, problems} = await openPage(browser, watchRequests(requests));
     await pageConversion(page, sampleBoard());
     await page.evaluate(async (b) => {
       const files = Object.fromEntries(Object.entries(b).map(([n, x]) => [n, new Uint8Array(x)]));
@@ -547,15 +637,13 @@ const checks = {
       await revertor.inspect("TarvaCFG.Dat", files["TarvaCFG.Dat"]);
       await revertor.diff({name: "a", bytes: files["TarvaCFG.Dat"]}, {name: "b", bytes: files["TarvaCFG.Dat"]});
     }, toArrays(sampleBoard()));
-    const ownFiles = ["index.html", "style.css", "page.js", "revertor.js", "revertor-inspect.js",
-                      "favicon.svg"];
-    const own = ownFiles.map((f) => new URL(f, pageUrl).href);
+    const own = kPageFiles.map((f) => new URL(f, pageUrl).href);
     const policy = await page.evaluate(
         () => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
     assert.match(policy, /connect-src 'none'/);
     assert.match(policy, /default-src 'none'/);
     assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
-    const total = ownFiles.reduce((sum, f) => sum + fs.statSync(path.join(given.page, f)).size, 0);
+    const total = kPageFiles.reduce((sum, f) => sum + fs.statSync(path.join(given.page, f)).size, 0);
     assert.ok(total <= 1024 * 1024, `the page's files are ${total} bytes in all`);
     const ready = await page.evaluate(() => Number(document.documentElement.dataset.readyAfter));
     console.log(`the page's files: ${total} bytes in all; ready ${ready.toFixed(0)} ms after navigation`);
