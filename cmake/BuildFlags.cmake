@@ -16,6 +16,12 @@ if(REVERTOR_SANITIZE)
                          -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(revertor_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# The source folder is named "." in what the compilers write into the programs (the
+# failure rule's call sites, debug information), and the build folder "build", so
+# two checkouts in two places build the same bytes. The build folder comes second:
+# it may lie inside the source folder, and the last map that matches a path wins.
+target_compile_options(revertor_build_flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                       -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 # Outside the sanitized builds, the hardening Debian gives its own programs:
 # fortified C library calls where optimised, and relocations bound at start and
 # then made read-only. (The sanitizers check more, and fortification gets in their way.)

@@ -100,7 +100,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
                      COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/packaging/changelog > ${changelog}
                      DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog VERBATIM)
   add_custom_target(package_changelog ALL DEPENDS ${changelog})
-  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The Debian changelog and lintian's overrides are the package's own: an install
+  # by hand (`cmake --install`) leaves them out, and only the .deb holds them, through
+  # the component `debian_package` that CPack installs besides the rest.
+  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian_package
+          EXCLUDE_FROM_ALL)
   set(news ${PROJECT_BINARY_DIR}/packaging/NEWS.gz)
   add_custom_command(OUTPUT ${news}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
@@ -113,11 +117,28 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # The sample board, so that whoever installed the package can try a run on a copy.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/sample-board
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples PATTERN .gitattributes EXCLUDE)
+  # The systemd unit that runs revertor --watch for a board. It names the program by
+  # the path it is installed under, which is known only as it is installed (/usr/bin
+  # in the package, <prefix>/bin by hand).
+  install(CODE "
+    set(unit_bindir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/revertor-watch@.service\")
+    message(STATUS \"Installing: \${unit}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/packaging/systemd/revertor-watch@.service.in\"
+                   \"\${unit}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")")
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME revertor)
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME revertor
+          COMPONENT debian_package EXCLUDE_FROM_ALL)
+  # Bash completion of both programs' options and of the files and directories
+  # they take, where bash-completion looks for a command's completion.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/revertor
+                ${PROJECT_SOURCE_DIR}/packaging/bash-completion/revertor-inspect
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
 
   # The page, which runs both programs in a browser, where the build makes it
-  # (REVERTOR_PACKAGE_PAGE: the web preset is built in page/ of this build).
+  # (REVERTOR_PACKAGE_PAGE: the web preset is built in page/ of this build). The
+  # release preset turns it on, so its package is the one tools/check-package makes.
   option(REVERTOR_PACKAGE_PAGE "Build the page with emscripten and install it" OFF)
   if(REVERTOR_PACKAGE_PAGE)
     add_custom_target(page_build ALL
@@ -129,6 +150,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
             DESTINATION ${CMAKE_INSTALL_DATADIR}/revertor/web)
   endif()
 
+  # Everything an install by hand installs, and the package's own files.
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+                                   "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_package;/")
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -151,8 +175,19 @@ if(WIN32)
                                ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake VERBATIM)
     list(APPEND windows_texts ${text})
   endforeach()
+  # The example script, which cmd reads with CR LF line ends too.
+  set(example_script ${PROJECT_BINARY_DIR}/windows/convert-board.bat)
+  add_custom_command(OUTPUT ${example_script}
+                     COMMAND ${CMAKE_COMMAND} -DTEXT=${PROJECT_SOURCE_DIR}/packaging/windows/convert-board.bat
+                             -DOUTPUT=${example_script} -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
+                     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/convert-board.bat
+                             ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake VERBATIM)
+  list(APPEND windows_texts ${example_script})
   add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
   install(FILES ${windows_texts} DESTINATION .)
+  # The sample board, byte for byte, to try a run on a copy, as the .deb has it.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/sample-board DESTINATION .
+          PATTERN .gitattributes EXCLUDE)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake)

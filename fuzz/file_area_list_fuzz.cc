@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   LayCanary(LegacyConfigBytes(), 0, 0);
   DosFile source = FileOfInput(data, size);
-  ReadRecords(source, R::Size, R::Count, HoldFileArea, RecordBuffers::kKeptByStore);
+  ReadRecords(source, "fuzz input", R::Size, R::Count, HoldFileArea, RecordBuffers::kKeptByStore);
   std::vector<std::vector<std::uint8_t>> records;
   for (std::size_t index = 0; index < R::Count; ++index) {
     CheckRecordAsRead(index + 1, std::span<const std::uint8_t>(FileAreaRecords[index], R::Size));
@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("cannot empty the list in memory");
   DosFile list;
   list.handle = dup(list_in_memory);
-  MeasureFileAreas();
-  WriteFileAreaLines(list);
+  WriteFileAreaLines(list, MeasureFileAreas());
   if (DosError error = DosClose(list)) Fail("closing the list failed with %d", error);
   ReleaseFileAreas();
 

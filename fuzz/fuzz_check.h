@@ -164,7 +164,7 @@ inline void StoreTable(const TableRead& read, const std::uint8_t* data, std::siz
   table_read = &read;
   flip_never_read = flip;
   DosFile input = FileOfInput(data, size);
-  ReadRecords(input, read.record_size, read.record_count, StoreCheckedRecord,
+  ReadRecords(input, "fuzz input", read.record_size, read.record_count, StoreCheckedRecord,
               RecordBuffers::kReleasedAfterStore);
   CheckCanary(LegacyConfigBytes(), read.from, read.to, read.converter);
 }

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           Fail("%s is not \"%.*s\"", name.c_str(), static_cast<int>(r.constant_text.size()),
                r.constant_text.data());
         break;
-      case kTimeText:
+      case kTimeAsText:
         if (legacy[r.legacy] != r.count)
           Fail("%s: length byte %u, not %zu", name.c_str(), unsigned{legacy[r.legacy]}, r.count);
         break;

@@ -106,7 +106,11 @@ TEST_P(PresenceTable, ShowsItsStatusLinesAndWritesOnlyWhatItShould) {
 
   EXPECT_EQ(run.exit_status, 0) << run.output;
   EXPECT_EQ(LinesOf(run.output), Transcript(c.status_lines));
-  EXPECT_EQ(run.errors, "");
+  // An aborted run names the missing file on standard error too.
+  const std::string& missing = c.status_lines.back() == kMissingGeneral ? kGeneral : kMessages;
+  EXPECT_EQ(
+      run.errors,
+      c.finished ? "" : "revertor: " + missing + ": missing; the run stopped and wrote nothing\n");
   // The pauses sleep to a deadline, so the run can take longer but never less.
   EXPECT_GE(run.seconds, c.pause_ms / 1000.0);
   EXPECT_LT(run.seconds - run.waiting_seconds, c.pause_ms / 1000.0 + 0.7) << "a pause too many?";
@@ -145,7 +149,6 @@ TEST_P(PresenceTable, PausesToTheSameDeadlines) {
 
   EXPECT_EQ(run.exit_status, 0) << run.output << run.errors;
   EXPECT_EQ(LinesOf(run.output), Transcript(c.status_lines));
-  EXPECT_EQ(run.errors, "");
   int quarters = 0;
   std::vector<std::uint8_t> log = notes.Read("pauses");
   std::vector<std::string> pauses = LinesOf(std::string(log.begin(), log.end()));
@@ -285,7 +288,13 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, Arguments, testing::ValuesIn(kArgumentCa
 TEST(ConversionRun, HelpNamesTheOptionsAndVersionTheRelease) {
   ScratchDir dir;
   RunResult help = RunRevertor(dir.path(), WithArguments({"--help"}));
-  EXPECT_EQ(help.output.rfind("Usage: revertor [-h | --help | --version]\n", 0), 0u) << help.output;
+  EXPECT_EQ(help.output.rfind("Usage: revertor [-C DIR] [-w]\n"
+                              "       revertor [-h | --help | --version]\n",
+                              0),
+            0u)
+      << help.output;
+  EXPECT_NE(help.output.find("  -C DIR, --directory=DIR\n"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("  -w, --watch "), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("  -h, --help "), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("  --version "), std::string::npos) << help.output;
   EXPECT_EQ(RunRevertor(dir.path(), WithArguments({"-h"})).output, help.output);

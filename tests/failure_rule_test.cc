@@ -72,20 +72,34 @@ struct MessageCase {
   const char* name;
   DosError code;
   const char* message;  // for a check at line 77 of write_at.cc
+  const char* meaning;  // on standard error
 };
 
 const MessageCase kMessageCases[] = {
-    {"FileNotFound", 2, "Runtime error 002 at 3416:004D.\r\n"},
-    {"AccessDenied", 5, "Runtime error 005 at 3416:004D.\r\n"},
-    {"DiskWriteError", 101, "Runtime error 101 at 3416:004D.\r\n"},
-    {"GeneralFailure", 162, "Runtime error 162 at 3416:004D.\r\n"},
-    {"OutOfMemory", 203, "Runtime error 203 at 3416:004D.\r\n"},
+    {"FileNotFound", 2, "Runtime error 002 at 3416:004D.\r\n", "file not found"},
+    {"AccessDenied", 5, "Runtime error 005 at 3416:004D.\r\n", "access denied"},
+    {"InvalidHandle", 6, "Runtime error 006 at 3416:004D.\r\n", "invalid handle"},
+    {"DiskWriteError", 101, "Runtime error 101 at 3416:004D.\r\n", "disk write error"},
+    {"WriteFault", 160, "Runtime error 160 at 3416:004D.\r\n", "write fault"},
+    {"ReadFault", 161, "Runtime error 161 at 3416:004D.\r\n", "read fault"},
+    {"GeneralFailure", 162, "Runtime error 162 at 3416:004D.\r\n", "general failure"},
+    {"OutOfMemory", 203, "Runtime error 203 at 3416:004D.\r\n", "out of memory"},
 };
 
 class RuntimeErrorMessageFor : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(RuntimeErrorMessageFor, HasThreeDigitsTheLocationAndALineEnd) {
-  EXPECT_EQ(RuntimeErrorMessage(GetParam().code, InWriteAtLine77()), GetParam().message);
+  EXPECT_EQ(RuntimeErrorTextOf(GetParam().code, InWriteAtLine77()).view(), GetParam().message);
+}
+
+// The line on standard error: what the call worked on, the call, the meaning, and
+// the message's code and location.
+TEST_P(RuntimeErrorMessageFor, HasItsNoteForStandardError) {
+  const MessageCase& c = GetParam();
+  std::string message = c.message;
+  EXPECT_EQ(RuntimeErrorNote(c.code, InWriteAtLine77(), {"create", "Config.BBs"}).view(),
+            "revertor: Config.BBs: create: " + std::string(c.meaning) + " (" +
+                message.substr(0, message.size() - 3) + ")\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(FailureRule, RuntimeErrorMessageFor, testing::ValuesIn(kMessageCases),

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "inspect/code_page_437.h"
+#include "inspect/terminal_characters.h"
+#include "inspect/utf8_sequence.h"
 
 namespace {
 
@@ -72,6 +77,28 @@ TEST(FieldText, ListsAndOffsets) {
   EXPECT_EQ(ValueText(WordRunAt(record, 2, 2)), "65535 10000");
   EXPECT_EQ(HexOffset(0), "0x0000");
   EXPECT_EQ(HexOffset(9710), "0x25EE");
+}
+
+// The board's texts are code page 437, whose 256 characters hold no bidirectional
+// control, no zero-width character and no line separator: as the host's converter
+// shows them, no byte of a text can deceive the eye.
+TEST(FieldText, NoCharacterOfCodePage437IsAnUnseenControl) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  ShowCodePage437InUtf8Locale();
+  std::vector<std::uint8_t> record = {255};
+  for (int byte = 1; byte < 256; ++byte) record.push_back(static_cast<std::uint8_t>(byte));
+  std::string shown = ValueText(TextAt(record, 0, 255, TextLimit::kCapacity));
+  std::setlocale(LC_CTYPE, "C");
+  ShowCodePage437InUtf8Locale();
+
+  ASSERT_TRUE(IsUtf8(shown));
+  EXPECT_NE(shown.find("\xE2\x96\x91"), std::string::npos) << "0xB0 is not shown as U+2591";
+  for (std::size_t i = 0; i < shown.size();) {
+    std::size_t length = Utf8SequenceLength(std::string_view(shown).substr(i));
+    EXPECT_FALSE(IsUnseenControl(CodePointOf(std::string_view(shown).substr(i), length)))
+        << "at " << i << " of " << shown;
+    i += length;
+  }
 }
 
 }  // namespace

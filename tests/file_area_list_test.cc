@@ -68,7 +68,7 @@ std::vector<std::string> TwoHundredAreaLines() {
 }
 
 const ListCase kListCases[] = {
-    // LongestPath 16 (record 2) and WidestNumber 4 (1234): both numbers end at
+    // The longest path 16 (record 2) and the widest number 4 (1234): both numbers end at
     // column 23.
     {"WorkedExample",
      Areas({{"My Files", "C:\\FILES\\", 5},
@@ -84,7 +84,7 @@ const ListCase kListCases[] = {
             {"   ", "C:\\X", 1},
             {"A B C D", "C:\\X", 1}}),
      {"C:\\X   1   ABC", "C:\\X   1   ___", "C:\\X   1   A_B_C_D"}},
-    // LongestPath is 9, measured on C:\FILES\ before its backslash goes.
+    // The longest path is 9, measured on C:\FILES\ before its backslash goes.
     {"TrailingBackslashes",
      Areas({{"Root", "C:\\", 1},
             {"Files", "C:\\FILES\\", 1},

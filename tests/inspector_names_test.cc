@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -40,6 +41,34 @@ const std::string kHostileInUtf8 =
 const std::string kHostileInAscii =
     "x\\x1B]0;PWNED\\x07\\x1B]52;c;SGVsbG8=\\x07\\x1B[31mred\\x9B\\x0D\xFF\xC2\\x9B\\x0A.dat";
 
+// Names that deceive the eye: a right-to-left override that makes
+// "\u202ETAD.GFCavraT" read as "TarvaCFG.DAT", isolates, zero-width characters, a
+// byte order mark, the line and paragraph separators and the Arabic letter mark,
+// around a word of accented letters, which is shown as it is.
+const std::string kDeceptive =
+    "\xE2\x80\xAETAD.GFCavraT\xE2\x81\xA6"
+    "caf\xC3\xA9\xE2\x81\xA9\xE2\x80\x8B\xEF\xBB\xBF\xE2\x80\xA8"
+    "\xE2\x80\xA9\xD8\x9C.old";
+// In every locale each byte of those characters is shown as \xNN.
+const std::string kDeceptiveShown =
+    "\\xE2\\x80\\xAETAD.GFCavraT\\xE2\\x81\\xA6"
+    "caf\xC3\xA9\\xE2\\x81\\xA9\\xE2\\x80\\x8B"
+    "\\xEF\\xBB\\xBF\\xE2\\x80\\xA8\\xE2\\x80\\xA9\\xD8\\x9C.old";
+
+// A hostile name, and how the inspector shows it where the output is UTF-8 and
+// where it is not.
+struct HostileName {
+  std::string name;
+  std::string bytes;
+  std::string in_utf8;
+  std::string in_ascii;
+};
+
+const HostileName kHostileNames[] = {
+    {"Controls", kHostile, kHostileInUtf8, kHostileInAscii},
+    {"Deceptive", kDeceptive, kDeceptiveShown, kDeceptiveShown},
+};
+
 const std::string kUsage =
     "usage: revertor-inspect [--json] FILE... | --losses [DIR] | --diff A B (or --help)\n";
 
@@ -47,11 +76,35 @@ struct Locale {
   std::string name;
   std::string lang;
   bool utf8;
-  std::string shown;  // kHostile as shown
 };
 
-const Locale kLocales[] = {{"Utf8", "LANG=C.UTF-8", true, kHostileInUtf8},
-                           {"Ascii", "LANG=C", false, kHostileInAscii}};
+const Locale kLocales[] = {{"Utf8", "LANG=C.UTF-8", true}, {"Ascii", "LANG=C", false}};
+
+// The UTF-8 of `code`, a code point of the Basic Multilingual Plane.
+std::string Utf8Of(std::uint32_t code) {
+  auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
+  if (code < 0x80) return std::string(1, byte(code));
+  if (code < 0x800) return {byte(0xC0 | (code >> 6)), byte(0x80 | (code & 0x3F))};
+  return {byte(0xE0 | (code >> 12)), byte(0x80 | ((code >> 6) & 0x3F)), byte(0x80 | (code & 0x3F))};
+}
+
+// A character of `text` that changes the order or the look of what follows it
+// without showing itself (a bidirectional control, a zero-width character, a line
+// or paragraph separator), as its code point and place; "" when there is none.
+// Its bytes are looked for in every locale: a terminal that takes UTF-8 acts on
+// them whatever the locale says.
+std::string FirstRawInvisible(const std::string& text) {
+  const std::pair<std::uint32_t, std::uint32_t> kInvisible[] = {
+      {0x061C, 0x061C}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2066, 0x2069}, {0xFEFF, 0xFEFF}};
+  for (const auto& [first, last] : kInvisible)
+    for (std::uint32_t code = first; code <= last; ++code)
+      if (std::size_t at = text.find(Utf8Of(code)); at != std::string::npos) {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(code));
+        return shown + std::string(" at ") + std::to_string(at);
+      }
+  return "";
+}
 
 void CopySampleConfig(const ScratchDir& dir, const std::string& name) {
   fs::copy_file(kSample / "expected" / "Config.BBs", dir / name);
@@ -93,7 +146,7 @@ std::string FirstRawControl(const std::string& text, bool utf8) {
 // shown.
 struct NameCase {
   std::string name;
-  std::function<void(const ScratchDir&)> lay_out;
+  std::function<void(const ScratchDir&, const std::string& name)> lay_out;
   std::vector<std::string> arguments;
   int status;
   bool on_standard_error;
@@ -102,78 +155,78 @@ struct NameCase {
 
 const NameCase kNameCases[] = {
     {"ListingHeading",
-     [](const ScratchDir& dir) { CopySampleConfig(dir, kHostile); },
-     {kHostile},
+     [](const ScratchDir& dir, const std::string& name) { CopySampleConfig(dir, name); },
+     {"{}"},
      0,
      false,
      "{}: legacy configuration record (Config.Bbs), 9711 bytes\n"},
     {"MissingFile",
-     [](const ScratchDir&) {},
-     {kHostile},
+     [](const ScratchDir&, const std::string&) {},
+     {"{}"},
      66,
      true,
      "revertor-inspect: {}: No such file or directory\n"},
     {"FileOfNoKind",
-     [](const ScratchDir& dir) { dir.Write(kHostile, "hello"); },
-     {kHostile},
+     [](const ScratchDir& dir, const std::string& name) { dir.Write(name, "hello"); },
+     {"{}"},
      65,
      true,
      "revertor-inspect: {}: is none of TarvaCFG.Dat, MsgCFG.Dat, EventCFG.Dat, FileCFG.Dat, "
      "Config.Bbs by its name, nor by its size (5 bytes)\n"},
     {"UnknownOption",
-     [](const ScratchDir&) {},
-     {"-" + kHostile},
+     [](const ScratchDir&, const std::string&) {},
+     {"--{}"},
      64,
      true,
-     "revertor-inspect: unknown option -{}; " + kUsage},
+     "revertor-inspect: unknown option --{}; " + kUsage},
     {"DiffHeading",
-     [](const ScratchDir& dir) {
-       CopySampleConfig(dir, kHostile);
+     [](const ScratchDir& dir, const std::string& name) {
+       CopySampleConfig(dir, name);
        CopySampleConfig(dir, "Config.BBs");
      },
-     {"--diff", kHostile, "Config.BBs"},
+     {"--diff", "{}", "Config.BBs"},
      0,
      false,
      "{} and Config.BBs: legacy configuration record (Config.Bbs), no field differs\n"},
     {"DiffNote",
-     [](const ScratchDir& dir) {
-       fs::create_directory(dir / kHostile);
-       dir.Write(kHostile + "/EventCFG.Dat", std::string(571, '\0'));
+     [](const ScratchDir& dir, const std::string& name) {
+       fs::create_directory(dir / name);
+       dir.Write(name + "/EventCFG.Dat", std::string(571, '\0'));
        dir.Write("EventCFG.Dat", std::string(570, '\0'));
      },
-     {"--diff", "EventCFG.Dat", kHostile + "/EventCFG.Dat"},
+     {"--diff", "EventCFG.Dat", "{}/EventCFG.Dat"},
      1,  // files of different sizes differ
      false,
      "{}/EventCFG.Dat: note: 1 byte more than the 570 of a whole EventCFG.Dat; the run does not "
      "read it\n"},
     {"DiffOfTwoKinds",
-     [](const ScratchDir& dir) {
-       CopySampleConfig(dir, kHostile);
+     [](const ScratchDir& dir, const std::string& name) {
+       CopySampleConfig(dir, name);
        dir.Write("EventCFG.Dat", std::string(570, '\0'));
      },
-     {"--diff", kHostile, "EventCFG.Dat"},
+     {"--diff", "{}", "EventCFG.Dat"},
      2,
      true,
      "revertor-inspect: {} is Config.Bbs (legacy configuration record) but EventCFG.Dat is "
      "EventCFG.Dat (events): files of different kinds are not compared\n"},
     {"LossesHeading",
-     [](const ScratchDir& dir) {
-       fs::create_directory(dir / kHostile);
-       CopySampleBoard(dir / kHostile);
+     [](const ScratchDir& dir, const std::string& name) {
+       fs::create_directory(dir / name);
+       CopySampleBoard(dir / name);
      },
-     {"--losses", kHostile},
+     {"--losses", "{}"},
      1,
      false,
      "Losses converting the board in {}: "},
     {"LossesOfAMissingDirectory",
-     [](const ScratchDir&) {},
-     {"--losses", kHostile},
+     [](const ScratchDir&, const std::string&) {},
+     {"--losses", "{}"},
      2,
      true,
      "revertor-inspect: {}: No such file or directory\n"},
     {"LossesWithoutGeneralSettings",
-     [](const ScratchDir& dir) { fs::create_directory(dir / kHostile); },
-     {"--losses", kHostile},
+     [](const ScratchDir& dir, const std::string& name) { fs::create_directory(dir / name); },
+     {"--losses", "{}"},
      2,
      true,
      "revertor-inspect: {}/TarvaCFG.Dat: No such file or directory; the run converts nothing "
@@ -181,6 +234,7 @@ const NameCase kNameCases[] = {
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostileName& name, std::ostream* os) { *os << name.name; }
 void PrintTo(const Locale& locale, std::ostream* os) { *os << locale.name; }
 
 std::string WithName(std::string text, const std::string& shown) {
@@ -188,25 +242,36 @@ std::string WithName(std::string text, const std::string& shown) {
   return text;
 }
 
-class InspectorNames : public testing::TestWithParam<std::tuple<NameCase, Locale>> {};
+class InspectorNames : public testing::TestWithParam<std::tuple<NameCase, HostileName, Locale>> {};
 
 TEST_P(InspectorNames, AreShownWithTheirControlBytesEscaped) {
-  const auto& [c, locale] = GetParam();
+  const auto& [c, name, locale] = GetParam();
   ScratchDir dir;
-  c.lay_out(dir);
+  c.lay_out(dir, name.bytes);
+  std::vector<std::string> arguments;
+  for (const std::string& argument : c.arguments)
+    arguments.push_back(WithName(argument, name.bytes));
 
-  RunResult run = RunInspector(dir.path(), c.arguments, InLocale(locale.lang));
+  RunResult run = RunInspector(dir.path(), arguments, InLocale(locale.lang));
 
   EXPECT_EQ(run.exit_status, c.status) << run.errors;
   const std::string& written = c.on_standard_error ? run.errors : run.output;
-  EXPECT_NE(written.find(WithName(c.expected, locale.shown)), std::string::npos) << written;
+  const std::string& shown = locale.utf8 ? name.in_utf8 : name.in_ascii;
+  EXPECT_NE(written.find(WithName(c.expected, shown)), std::string::npos) << written;
   EXPECT_EQ(FirstRawControl(run.output, locale.utf8), "") << run.output;
   EXPECT_EQ(FirstRawControl(run.errors, locale.utf8), "") << run.errors;
+  EXPECT_EQ(FirstRawInvisible(run.output), "") << run.output;
+  EXPECT_EQ(FirstRawInvisible(run.errors), "") << run.errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , InspectorNames, testing::Combine(testing::ValuesIn(kNameCases), testing::ValuesIn(kLocales)),
-    [](const auto& info) { return std::get<0>(info.param).name + std::get<1>(info.param).name; });
+INSTANTIATE_TEST_SUITE_P(, InspectorNames,
+                         testing::Combine(testing::ValuesIn(kNameCases),
+                                          testing::ValuesIn(kHostileNames),
+                                          testing::ValuesIn(kLocales)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name + std::get<1>(info.param).name +
+                                  std::get<2>(info.param).name;
+                         });
 
 // jq's output for `filter` over `json`, with -j: strings raw, nothing added.
 std::string Jq(const ScratchDir& dir, const std::string& json, const std::string& filter) {
@@ -273,6 +338,35 @@ TEST(InspectorJsonNames, Utf8NameIsItsStringAndHasNoHexadecimal) {
   EXPECT_EQ(FirstRawControl(listing.output, true), "");
   EXPECT_EQ(Jq(dir, listing.output, ".files[0].file"), name);
   EXPECT_EQ(Jq(dir, listing.output, ".files[0] | has(\"file_hex\") | tostring"), "false");
+}
+
+// A name with characters that deceive the eye is UTF-8, so it is its JSON string
+// alone: they are written as \u escapes, which a terminal showing the document
+// does not act on, and which give the name back exactly.
+TEST(InspectorJsonNames, InvisibleCharactersAreEscapedAndTheNameKeptExact) {
+  ScratchDir dir;
+  // The board's directory: the name without its first character, the override.
+  const std::string board = kDeceptive.substr(3);
+  CopySampleConfig(dir, kDeceptive);
+  fs::create_directory(dir / board);
+  CopySampleBoard(dir / board);
+
+  RunResult listing = RunInspector(dir.path(), {"--json", kDeceptive}, InLocale("LANG=C.UTF-8"));
+  ASSERT_EQ(listing.exit_status, 0) << listing.errors;
+  EXPECT_EQ(FirstRawInvisible(listing.output), "");
+  EXPECT_NE(listing.output.find("\"\\u202eTAD.GFCavraT\\u2066caf\xC3\xA9\\u2069\\u200b\\ufeff"
+                                "\\u2028\\u2029\\u061c.old\""),
+            std::string::npos)
+      << listing.output;
+  EXPECT_EQ(Jq(dir, listing.output, ".files[0].file"), kDeceptive);
+  EXPECT_EQ(Jq(dir, listing.output, ".files[0] | has(\"file_hex\") | tostring"), "false");
+
+  RunResult losses =
+      RunInspector(dir.path(), {"--json", "--losses", board}, InLocale("LANG=C.UTF-8"));
+  ASSERT_EQ(losses.exit_status, 1) << losses.errors;
+  EXPECT_EQ(FirstRawInvisible(losses.output), "");
+  EXPECT_EQ(Jq(dir, losses.output, ".directory"), board);
+  EXPECT_EQ(Jq(dir, losses.output, ".files[0].file"), board + "/TarvaCFG.Dat");
 }
 
 }  // namespace

@@ -128,6 +128,14 @@ const LossCase kLossCases[] = {
      "status-mapped\tEventCFG.Dat\t1\t0\tStatus\tConfig.Bbs has no such status\tStatus"},
     {"EventBytesNeverRead", [](BoardBytes& b) { b.events[3 * kEvent + 15] = 9; },
      "never-read\tEventCFG.Dat\t4\t69\tbytes 12 .. 18\tnever read\tnull"},
+    // A record whose read bytes are all zero is an empty entry, dated or not: the
+    // byte that is never read is its only loss.
+    {"EventOfZerosButItsLastByte",
+     [](BoardBytes& b) {
+       Put(b.events, 2 * kEvent + 8, Long(0));
+       b.events[2 * kEvent + 18] = 1;
+     },
+     "never-read\tEventCFG.Dat\t3\t50\tbytes 12 .. 18\tnever read\tnull"},
     {"EventBytesAfterTheLastRecord", [](BoardBytes& b) { b.events.resize(b.events.size() + 3, 0); },
      "after-last-record\tEventCFG.Dat\tnull\t570\tbytes 570 .. 572\tnot read: 3 bytes after the "
      "last record\tnull"},

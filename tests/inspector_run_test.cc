@@ -51,7 +51,7 @@ TEST(InspectorOptions, VersionAndHelpGoToStandardOutput) {
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_TRUE(help.output.starts_with("Usage: revertor-inspect [--json] FILE...\n")) << help.output;
   EXPECT_NE(help.output.find("Exit status"), std::string::npos) << help.output;
-  for (const char* option : {"\n  --losses ", "\n  --diff ", "\n  --json ", "\n  -h, --help ",
+  for (const char* option : {"\n  --losses[=DIR] ", "\n  --diff ", "\n  --json ", "\n  -h, --help ",
                              "\n  --version ", "\n  -- "})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   EXPECT_EQ(help.errors, "");
@@ -78,6 +78,34 @@ const Refusal kRefusals[] = {
      {"--verbose"},
      64,
      "revertor-inspect: unknown option --verbose; " + kUsage},
+    {"UnknownShortOption", {}, {"-x"}, 64, "revertor-inspect: unknown option -x; " + kUsage},
+    // getopt_long reads a short option byte by byte: the first byte of the omega is
+    // named, escaped, as it is no character of its own.
+    {"UnknownShortOptionAbove127",
+     {},
+     {"-\xCE\xA9x"},
+     64,
+     "revertor-inspect: unknown option -\\xCE; " + kUsage},
+    {"ArgumentToHelp",
+     {},
+     {"--help=1"},
+     64,
+     "revertor-inspect: option --help takes no argument; " + kUsage},
+    {"ArgumentToAnOptionThatTakesNone",
+     {},
+     {"--json=yes"},
+     64,
+     "revertor-inspect: option --json takes no argument; " + kUsage},
+    {"ArgumentToAShortenedOptionThatTakesNone",
+     {},
+     {"--ver=1"},
+     64,
+     "revertor-inspect: option --version takes no argument; " + kUsage},
+    {"LossesOfADirectoryGivenTwice",
+     {},
+     {"--losses=a", "b"},
+     64,
+     "revertor-inspect: --losses takes one directory at most; " + kUsage},
     {"LossesOfTwoDirectories",
      {},
      {"--losses", "a", "b"},
@@ -135,6 +163,50 @@ const Refusal kRefusals[] = {
 };
 
 class InspectorRefusal : public testing::TestWithParam<Refusal> {};
+
+// The GNU forms of the options, as getopt_long reads them: --losses=DIR, any
+// beginning of a long name that names it alone, and options after the operands.
+// Each call gives what its long form gives.
+struct GnuForm {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> long_form;
+};
+
+const GnuForm kGnuForms[] = {
+    {"LossesWithEquals", {"--losses=board"}, {"--losses", "board"}},
+    {"LossesShortened", {"--lo", "board"}, {"--losses", "board"}},
+    {"LossesShortenedWithEquals", {"--los=board"}, {"--losses", "board"}},
+    {"JsonShortenedAfterTheOperand", {"--losses=board", "--js"}, {"--json", "--losses", "board"}},
+    {"DiffShortened",
+     {"--di", "board/Config.BBs", "board/Config.BBs"},
+     {"--diff", "board/Config.BBs", "board/Config.BBs"}},
+    {"OptionAfterTheFile", {"board/TarvaCFG.Dat", "--json"}, {"--json", "board/TarvaCFG.Dat"}},
+    {"VersionShortened", {"--vers"}, {"--version"}},
+    {"HelpShortened", {"--he"}, {"--help"}},
+};
+
+class InspectorGnuForm : public testing::TestWithParam<GnuForm> {};
+
+TEST_P(InspectorGnuForm, GivesWhatTheLongFormGives) {
+  ScratchDir dir;
+  fs::create_directory(dir / "board");
+  for (const char* file : {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"})
+    fs::copy_file(fs::path(REVERTOR_SAMPLE_DIR) / file, dir / "board" / file);
+  fs::copy_file(kExpected / "Config.BBs", dir / "board" / "Config.BBs");
+
+  RunResult run = RunInspector(dir.path(), GetParam().arguments);
+  RunResult long_form = RunInspector(dir.path(), GetParam().long_form);
+
+  EXPECT_EQ(long_form.errors, "");
+  EXPECT_NE(long_form.output, "");
+  EXPECT_EQ(run.exit_status, long_form.exit_status) << run.errors;
+  EXPECT_EQ(run.output, long_form.output);
+  EXPECT_EQ(run.errors, long_form.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InspectorGnuForm, testing::ValuesIn(kGnuForms),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(InspectorRefusal, OneLineOnStandardErrorAndNothingWritten) {
   ScratchDir dir;

@@ -148,6 +148,11 @@ TEST_P(JobControl, StopGivesTheTerminalBackAndTheRunGoesOnInTheForegroundOrBackg
   Cell banner = again.CellAt(2, 20);
   EXPECT_EQ(banner.foreground.index, 15);
   EXPECT_EQ(banner.background.index, 0);
+  // One screen again: every cell on the text's black, the shell's lines' among them.
+  for (int row = 1; row <= again.rows(); ++row)
+    for (int column = 1; column <= again.columns(); ++column)
+      ASSERT_EQ(again.CellAt(column, row).background.index, 0)
+          << "column " << column << ", row " << row;
   EXPECT_EQ(again.CursorColumn(), 2 + static_cast<int>(status.size()));
   EXPECT_EQ(again.CursorRow(), 24);
   // The keyboard was taken back: keys typed after fg were not echoed, and wait for

@@ -5,17 +5,29 @@
 // a regular file on an ordinary file system, so each ends with code 5 at once,
 // the file unchanged. A terminal is never read or written, whoever's link leads
 // there: the run would wait for somebody to type.
+//
+// The same for files on file systems mounted in the test's scratch directory that
+// the account may fill with objects of its own: a message queue (mqueue), a huge
+// page file (hugetlbfs), and a file of a FUSE file system whose program answers
+// everything but a read, which it keeps waiting for ever
+// (harness/stalling_fuse.h). Only file systems known to hold ordinary files are
+// allowed: the account's link to its own file on a tmpfs is followed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +37,7 @@
 #include "harness/run_revertor.h"
 #include "harness/run_texts.h"
 #include "harness/scratch_dir.h"
+#include "harness/stalling_fuse.h"
 
 namespace {
 
@@ -166,6 +179,141 @@ TEST_P(KernelFile, EndsWithAccessDeniedAtOnceAndLeavesItUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KernelFiles, KernelFile, testing::ValuesIn(kKernelFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file system of the kernel's mounted on an empty directory of the scratch
+// directory, and unmounted when the test ends. Every mount of mqueue shows the one
+// set of message queues of the host (of its IPC namespace), which outlives the
+// mount, so the test's file there has a name of its own, and what carries that name
+// (the file, a temporary file beside it) is removed before the unmount.
+class ScratchMount {
+ public:
+  ScratchMount(const fs::path& directory, const char* type)
+      : directory_(directory), name_("revertor-test-" + std::to_string(getpid()) + "-held") {
+    if (mount(type, directory.c_str(), type, MS_NOSUID | MS_NODEV, nullptr) == 0)
+      mounted_ = true;
+    else
+      why_ = std::string("mount -t ") + type + ": " + std::strerror(errno);
+  }
+  ~ScratchMount() {
+    if (!mounted_) return;
+    std::error_code ignored;
+    for (const std::string& name : Made()) fs::remove(directory_ / name, ignored);
+    umount2(directory_.c_str(), MNT_DETACH);
+  }
+  ScratchMount(const ScratchMount&) = delete;
+  ScratchMount& operator=(const ScratchMount&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+  // The test's file there.
+  fs::path file() const { return directory_ / name_; }
+  // The names there that carry the test's, sorted.
+  std::vector<std::string> Made() const {
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(directory_))
+      if (entry.path().filename().string().find(name_) != std::string::npos)
+        made.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    return made;
+  }
+
+ private:
+  fs::path directory_;
+  std::string name_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+struct MountedFileCase {
+  const char* name;
+  const char* type;  // the file system; "fuse" for the stalling one
+  const char* file;  // the board's name that is the account's link to its file there
+  int status;        // 5, or 0 where the link is followed
+};
+
+const MountedFileCase kMountedFiles[] = {
+    {"GeneralSettingsToAMessageQueue", "mqueue", "TarvaCFG.Dat", 5},
+    {"ConfigToAMessageQueue", "mqueue", "Config.BBs", 5},
+    {"GeneralSettingsToAHugePageFile", "hugetlbfs", "TarvaCFG.Dat", 5},
+    {"ControlFileToAHugePageFile", "hugetlbfs", "Varnolek.Ctl", 5},
+    {"GeneralSettingsToAStallingFuseFile", "fuse", "TarvaCFG.Dat", 5},
+    {"MessageAreasToAStallingFuseFile", "fuse", "MsgCFG.Dat", 5},
+    {"GeneralSettingsOnTmpfsIsFollowed", "tmpfs", "TarvaCFG.Dat", 0},
+};
+
+class MountedFile : public testing::TestWithParam<MountedFileCase> {};
+
+TEST_P(MountedFile, OnlyAFileSystemOfOrdinaryFilesIsReachedOnItsOwnersAccount) {
+  const MountedFileCase& c = GetParam();
+  if (geteuid() != 0) GTEST_SKIP() << "mounting and acting as the board's account need root";
+  ScratchDir scratch;
+  fs::path board = scratch / "board";
+  fs::create_directory(board);
+  fixture::WriteInputs(
+      board, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
+  fixture::WriteFile(board / fixture::kLegacyConfigFile, Bytes("old legacy record\r\n"));
+  fixture::WriteFile(board / fixture::kControlFile, Bytes("old control file\r\n"));
+  for (const auto& entry : fs::directory_iterator(board))
+    ASSERT_EQ(chown(entry.path().c_str(), kBoardAccount, kBoardAccount), 0);
+  ASSERT_EQ(chown(board.c_str(), kBoardAccount, kBoardAccount), 0);
+  fs::path mounted = scratch / "mounted";
+  fs::create_directory(mounted);
+
+  // Declared after the scratch directory, so unmounted before it is removed.
+  std::unique_ptr<StallingFuse> fuse;
+  std::unique_ptr<ScratchMount> other;
+  fs::path target;
+  std::string why;
+  if (c.type == std::string("fuse")) {
+    // Big enough for any record the run reads first.
+    fuse = std::make_unique<StallingFuse>(mounted, kBoardAccount, 4096);
+    if (!fuse->mounted()) GTEST_SKIP() << "no FUSE file system here: " << fuse->why();
+    target = fuse->held();
+  } else {
+    other = std::make_unique<ScratchMount>(mounted, c.type);
+    if (!other->mounted()) GTEST_SKIP() << "no " << c.type << " here: " << other->why();
+    target = other->file();
+    // What the account made there: a queue, an empty huge page file, or (on tmpfs)
+    // a copy of its own file.
+    int made = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(made, 0) << std::strerror(errno);
+    close(made);
+    if (c.type == std::string("tmpfs"))
+      fs::copy_file(board / c.file, target, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(chown(target.c_str(), kBoardAccount, kBoardAccount), 0) << std::strerror(errno);
+  }
+  fs::remove(board / c.file);
+  fs::create_symlink(target, board / c.file);
+  ASSERT_EQ(lchown((board / c.file).c_str(), kBoardAccount, kBoardAccount), 0);
+  DirectoryState board_before = StateOf(board);
+  // The test's own entries there, and the file's content (mqueue shows others').
+  std::vector<std::string> made_before = fuse ? std::vector<std::string>{} : other->Made();
+  std::string target_before = fuse ? "" : TextOf(target);
+
+  RunOptions options;
+  options.wrapper = kCutOffAfter20Seconds;
+  RunResult run = RunRevertor(board, options);
+
+  EXPECT_LT(run.seconds, 5.0) << "the run waited";
+  if (c.status == 0) {
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    return;
+  }
+  ExpectFailureAfter(run, 5, TextsUpTo(c.file));
+  std::vector<std::string> written;
+  if (c.file == std::string(fixture::kLegacyConfigFile)) written = {fixture::kControlFile};
+  EXPECT_EQ(UnexpectedChanges(board_before, StateOf(board), written), "");
+  if (fuse) {
+    EXPECT_FALSE(fuse->opened()) << "the FUSE file was opened";
+    EXPECT_FALSE(fuse->read_asked()) << "a read was asked of the FUSE file";
+  } else {
+    EXPECT_EQ(other->Made(), made_before);
+    EXPECT_EQ(TextOf(target), target_before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KernelFiles, MountedFile, testing::ValuesIn(kMountedFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

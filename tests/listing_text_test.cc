@@ -65,11 +65,12 @@ Entry NumberEntry(std::size_t number, std::int64_t value) {
 // other stay apart, and a lone empty entry is one note of one entry. A table of
 // Config.Bbs has its title line, with its offsets and its entries' size.
 TEST(TableListing, RunsOfEachEmptyFormFoldIntoOneLine) {
-  Section table{"Some table", 110, 70, true};
+  TableBody body;
   for (auto [number, value] : {std::pair{1, 0}, {2, 0}, {3, 5}, {4, 7}, {5, 0}, {6, 0}, {7, 0}})
-    table.entries.push_back(NumberEntry(number, value));
-  table.empty = {{{{0, "F", NumberValue(0)}}, "all fields zero"},
-                 {{{0, "F", NumberValue(7)}}, "blank"}};
+    body.entries.push_back(NumberEntry(number, value));
+  body.empty = {{{{0, "F", NumberValue(0)}}, "all fields zero"},
+                {{{0, "F", NumberValue(7)}}, "blank"}};
+  Section table{"Some table", 110, 70, std::move(body)};
   EXPECT_EQ(ListingText("", {table}),
             "\n"
             "Some table, offsets 110 .. 179: 7 entries of 10 bytes\n"

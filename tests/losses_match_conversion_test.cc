@@ -103,7 +103,7 @@ TEST_P(LossesMatchConversion, OnRandomRecords) {
     for (std::uint8_t& b : record) b = static_cast<std::uint8_t>(byte(random));
     if (i % 2 == 1)
       for (const RecordField& field : table.fields)
-        if (field.kind == TableFieldKind::kText)
+        if (field.kind == FieldKind::kText)
           record[field.offset] = static_cast<std::uint8_t>(byte(random) % field.size);
     records.push_back(record);
   }

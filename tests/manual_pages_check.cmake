@@ -21,3 +21,11 @@ foreach(page IN LISTS PAGES)
     endif()
   endforeach()
 endforeach()
+# `apropos bulletin` and `apropos bbs` find both pages: their NAME lines say what
+# the programs work on.
+foreach(page IN LISTS PAGES)
+  file(STRINGS "${page}" name_line REGEX "^[a-z\\\\-]+ \\\\- ")
+  if(NOT name_line MATCHES "bulletin board system \\(BBS\\)")
+    message(FATAL_ERROR "${page}: the NAME line does not say \"bulletin board system (BBS)\": ${name_line}")
+  endif()
+endforeach()

@@ -41,6 +41,17 @@ const NameCase kNameCases[] = {
     {"OverlongSlash", "\xC0\xAF", "\\xC0\\xAF", "\xC0\xAF"},
     {"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80", "\xED\xA0\\x80"},
     {"AboveTheLastCodePoint", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80", "\xF4\\x90\\x80\\x80"},
+    // Characters that deceive the eye, each byte escaped in every locale.
+    {"RightToLeftOverride", "\xE2\x80\xAETAD.GFCavraT", "\\xE2\\x80\\xAETAD.GFCavraT",
+     "\\xE2\\x80\\xAETAD.GFCavraT"},
+    {"FirstStrongIsolate", "a\xE2\x81\xA8z", "a\\xE2\\x81\\xA8z", "a\\xE2\\x81\\xA8z"},
+    {"ArabicLetterMark", "a\xD8\x9Cz", "a\\xD8\\x9Cz", "a\\xD8\\x9Cz"},
+    {"ZeroWidthSpace", "a\xE2\x80\x8Bz", "a\\xE2\\x80\\x8Bz", "a\\xE2\\x80\\x8Bz"},
+    {"ByteOrderMark", "a\xEF\xBB\xBFz", "a\\xEF\\xBB\\xBFz", "a\\xEF\\xBB\\xBFz"},
+    {"ParagraphSeparator", "a\xE2\x80\xA9z", "a\\xE2\\x80\\xA9z", "a\\xE2\\x80\\xA9z"},
+    // Their neighbours are characters that show: a hair space and the per mille sign.
+    {"HairSpaceBeforeTheZeroWidthOnes", "a\xE2\x80\x8Az", "a\xE2\x80\x8Az", "a\xE2\\x80\\x8Az"},
+    {"PerMilleAfterTheOverrides", "a\xE2\x80\xB0z", "a\xE2\x80\xB0z", "a\xE2\\x80\xB0z"},
 };
 
 class ShownNameOf : public testing::TestWithParam<NameCase> {

@@ -110,7 +110,9 @@ TEST_P(RefusedInTurn, EachRequestEndsTheRunWith203AtTheSameCheckWithNothingWritt
     EXPECT_EQ(r.refusals, "refused " + std::to_string(kind.size) + "\n");
     ExpectFailureAfter(r.run, 203, kind.texts);
     EXPECT_EQ(LocationIn(r.run.output), location);
-    EXPECT_EQ(r.run.errors, "");
+    EXPECT_EQ(r.run.errors,
+              "revertor: memory: buffer request: out of memory (Runtime error 203 at " + location +
+                  ")\n");
     EXPECT_EQ(r.changes, "");
     EXPECT_EQ(r.config, "as before");
     EXPECT_EQ(r.control_file, "as before");

@@ -99,7 +99,8 @@ TEST_P(RecordReader, HandsOnEachRecordAsTheFileHoldsItThenZeros) {
   long reads_before = ReadCalls();
   long measuring = ReadCalls() - reads_before;  // the reads of /proc/self/io itself
   reads_before = ReadCalls();
-  ReadRecords(file, c.record_size, c.record_count, StoreCopy, RecordBuffers::kKeptByStore);
+  ReadRecords(file, "Records.Dat", c.record_size, c.record_count, StoreCopy,
+              RecordBuffers::kKeptByStore);
   long reads = ReadCalls() - reads_before - measuring;
   off_t position = lseek(file.handle, 0, SEEK_CUR);
   ASSERT_EQ(DosClose(file), kDosOk);

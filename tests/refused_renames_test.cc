@@ -7,15 +7,15 @@
 // temporary name is left behind. Before, the run ended with 5 and left a temporary
 // file nobody could remove (append-only), or ended with 162 (bind mount).
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "harness/append_only.h"
+#include "harness/bind_mount.h"
 #include "harness/board_fixture.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
@@ -25,49 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 ino_t InodeOf(const fs::path& file) {
   struct stat info {};
   stat(file.c_str(), &info);
   return info.st_ino;
 }
-
-// Makes a directory append-only for the life of the object.
-class AppendOnly {
- public:
-  explicit AppendOnly(const fs::path& directory) : directory_(directory) {
-    done_ = std::system(("chattr +a " + Quoted(directory) + " 2>/dev/null").c_str()) == 0;
-  }
-  ~AppendOnly() {
-    if (done_) (void)!std::system(("chattr -a " + Quoted(directory_)).c_str());
-  }
-  AppendOnly(const AppendOnly&) = delete;
-  AppendOnly& operator=(const AppendOnly&) = delete;
-  bool done() const { return done_; }
-
- private:
-  fs::path directory_;
-  bool done_ = false;
-};
-
-// Mounts `source` on `target` (a bind mount) for the life of the object.
-class BindMount {
- public:
-  BindMount(const fs::path& source, const fs::path& target) : target_(target) {
-    done_ = mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
-  }
-  ~BindMount() {
-    if (done_) umount2(target_.c_str(), MNT_DETACH);
-  }
-  BindMount(const BindMount&) = delete;
-  BindMount& operator=(const BindMount&) = delete;
-  bool done() const { return done_; }
-
- private:
-  fs::path target_;
-  bool done_ = false;
-};
 
 void ExpectBothProductsComplete(const fs::path& board) {
   EXPECT_EQ(

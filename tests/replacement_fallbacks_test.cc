@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "harness/as_user.h"
+#include "harness/injected_calls.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "harness/trial_board.h"
@@ -34,11 +35,6 @@ struct FallbackCase {
   int exit_status;
 };
 
-std::vector<std::string> Strace(const std::string& injection) {
-  std::string call = injection.substr(0, injection.find(':'));
-  return {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e", "inject=" + injection};
-}
-
 std::vector<std::string> AsAccount(std::vector<std::string> then) {
   std::vector<std::string> command = kAsUnprivilegedUser;
   command.insert(command.end(), then.begin(), then.end());
@@ -49,11 +45,12 @@ const FallbackCase kFallbacks[] = {
     {"WithoutUnnamedFiles", true, {}, false, 0},
     {"WithoutUnnamedFilesAsTheBoardsAccount", true, {}, true, 0},
     // The list's fsync is the run's first.
-    {"WithoutUnnamedFilesFailedSync", true, Strace("fsync:error=EIO:when=1"), false, 160},
+    {"WithoutUnnamedFilesFailedSync", true, InjectedBy("fsync:error=EIO:when=1"), false, 160},
     {"WithoutUnnamedFilesCutShort", true, {"prlimit", "--fsize=4096"}, false, 101},
     // The first naming of each product by its handle alone is refused, not the one
     // through /proc/self/fd after it.
-    {"NamingByHandleRefused", false, AsAccount(Strace("linkat:error=ENOENT:when=1+2")), true, 0},
+    {"NamingByHandleRefused", false, AsAccount(InjectedBy("linkat:error=ENOENT:when=1+2")), true,
+     0},
     // The list is named through /proc/self/fd, then the rename over the old one fails.
     {"NamingByHandleRefusedFailedRename", false,
      AsAccount({"strace", "-qq", "-o", "/dev/null", "-e", "trace=linkat,renameat", "-e",
@@ -68,7 +65,7 @@ TEST_P(Fallback, FinishesOrFailsLeavingNothingBehind) {
   if (c.as_board_account) {
     SKIP_UNLESS_ROOT();
   }
-  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  if (!StraceIsThere()) GTEST_SKIP() << "strace is not installed";
   ScratchDir scratch;
   fs::path board = scratch / "board";
   fs::create_directory(board);

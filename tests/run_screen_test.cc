@@ -18,6 +18,9 @@ namespace {
 const std::vector<std::string> kAllInputs = {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat",
                                              "FileCFG.Dat"};
 
+constexpr int kLayoutColumnCount = 80;
+constexpr int kLayoutRowCount = 25;
+
 std::string Blank() { return RowWith(1, ""); }
 
 // Every row of the screen but the banner's, the credit's and those listed.
@@ -87,9 +90,10 @@ TEST(RunScreen, FinishedRunShowsEachStepOnRow24AndEndsBelowIt) {
   // The cleared status row takes the colours current when it was cleared.
   ExpectBrightWhiteOnBlack(screen, 24, 1, 80);
   EXPECT_EQ(NotGivenBack(run), "");
-  // Bright white on black, set once more at the end, then reset as the terminal is
-  // given back.
-  EXPECT_EQ(AttributeSequences(run.raw), (std::vector<std::string>{"97", "40", "97", "40", "0"}));
+  // The console's black for the clear, bright white on black for the text, set once
+  // more at the end, then reset as the terminal is given back.
+  EXPECT_EQ(AttributeSequences(run.raw),
+            (std::vector<std::string>{"40", "97", "40", "97", "40", "0"}));
 }
 
 // Standard input that is no terminal (</dev/null) while the output is one: the run
@@ -110,25 +114,116 @@ TEST(RunScreen, InputFromNullDeviceStillResetsTheColoursAtTheEnd) {
   EXPECT_EQ(attributes.back(), "0");
 }
 
-// The clear comes before any colour is set, so the blank screen keeps the
-// terminal's own colours; the run never switches to another screen.
-TEST(RunScreen, ClearsInTheTerminalsColoursThenDrawsBrightWhiteOnBlack) {
+// The clear comes before the text's colours are set, on the black of the console
+// the screen comes from, with the terminal's own foreground; the run never switches
+// to another screen.
+TEST(RunScreen, ClearsOnTheConsolesBlackThenDrawsBrightWhiteOnBlack) {
   ScratchDir dir;
   PtyRun run = RunOnTerminal(dir.path());
 
-  std::size_t clear = run.raw.find("\x1b[2J");
-  ASSERT_NE(clear, std::string::npos);
-  EXPECT_LT(clear, run.raw.find("\x1b[97m")) << "a colour set before the clear";
+  // One write: the black, then the clear.
+  EXPECT_TRUE(run.raw.starts_with("\x1b[40m\x1b[H\x1b[2J")) << run.raw.substr(0, 20);
+  EXPECT_LT(run.raw.find("\x1b[2J"), run.raw.find("\x1b[97m")) << "a colour set before the clear";
   // SGR 97, not bold 37, which many terminals show as grey; an abort sets the colours
   // only once and resets them as it gives the terminal back.
-  EXPECT_EQ(AttributeSequences(run.raw), (std::vector<std::string>{"97", "40", "0"}));
+  EXPECT_EQ(AttributeSequences(run.raw), (std::vector<std::string>{"40", "97", "40", "0"}));
   EXPECT_EQ(run.raw.find("\x1b[?"), std::string::npos) << "a private mode, such as a screen switch";
 
   TerminalScreen screen(run.raw);
   Cell corner = screen.CellAt(1, 1);
   EXPECT_TRUE(corner.foreground.is_default);
-  EXPECT_TRUE(corner.background.is_default);
+  EXPECT_EQ(corner.background.index, 0);
 }
+
+// While the screen is drawn, every cell of the 80 x 25 has the text's background:
+// after the banner, after each status line and at the end. A terminal that erases in
+// its own colours (TERM=screen) gets the blanks written; with NO_COLOR set to a
+// non-empty value the run sends no colour at all and the screen is the terminal's
+// own colours throughout, in the same layout.
+struct OneScreenCase {
+  const char* name;
+  const char* term;
+  std::vector<std::string> environment;
+  bool erases_in_own_colours;  // what the terminal of that TERM does
+  bool coloured;
+};
+
+const OneScreenCase kOneScreenCases[] = {
+    {"ErasingInCurrentColours", "xterm-256color", {}, false, true},
+    {"ErasingInOwnColours", "screen", {}, true, true},
+    {"NoColor", "xterm-256color", {"NO_COLOR=1"}, false, false},
+    {"NoColorErasingInOwnColours", "screen", {"NO_COLOR=yes"}, true, false},
+    {"EmptyNoColorKeepsTheColours", "xterm-256color", {"NO_COLOR="}, false, true},
+};
+
+class OneScreen : public testing::TestWithParam<OneScreenCase> {};
+
+// Every cell of `screen` with the background wanted; the first one that is not, named.
+std::string CellsOffBackground(const TerminalScreen& screen, bool coloured) {
+  for (int row = 1; row <= kLayoutRowCount; ++row)
+    for (int column = 1; column <= kLayoutColumnCount; ++column) {
+      CellColour background = screen.CellAt(column, row).background;
+      bool black = background.index == 0 && !background.is_default &&
+                   background.red + background.green + background.blue == 0;
+      if (coloured ? !black : !background.is_default)
+        return "column " + std::to_string(column) + ", row " + std::to_string(row);
+    }
+  return "";
+}
+
+TEST_P(OneScreen, EveryCellHasTheTextsBackground) {
+  const OneScreenCase& c = GetParam();
+  ScratchDir dir;
+  for (const std::string& input : kAllInputs) dir.Write(input, "");
+  PtyOptions options;
+  options.term = c.term;
+  options.environment = c.environment;
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  std::string shown = c.erases_in_own_colours ? AsErasingInOwnColours(run.raw) : run.raw;
+  // The moments: the banner and its credit shown, then each status line.
+  std::size_t from = 0;
+  for (const std::string& text : {kCreditText, kReadingGeneral, kReadingMessages, kReadingEvents,
+                                  kReadingFileAreas, kWritingControlFile, kWritingConfig}) {
+    std::size_t at = shown.find(text, from);
+    ASSERT_NE(at, std::string::npos) << text;
+    from = at + text.size();
+    EXPECT_EQ(CellsOffBackground(TerminalScreen(shown.substr(0, from)), c.coloured), "")
+        << "after " << text;
+  }
+  TerminalScreen screen(shown);
+  EXPECT_EQ(CellsOffBackground(screen, c.coloured), "") << "at the end";
+
+  // The layout is the same with colours and without.
+  ExpectBannerAndCredit(screen);
+  ExpectOtherRowsBlank(screen);
+  // Blanks written in place of an erase show the row blank for a moment, within the
+  // status line's one write; only the texts are compared.
+  std::vector<std::string> history = RowHistory(shown, 24);
+  std::erase_if(history, [](const std::string& state) { return state == Blank(); });
+  std::vector<std::string> texts =
+      StatusRows({kReadingGeneral, kReadingMessages, kReadingEvents, kReadingFileAreas,
+                  kWritingControlFile, kWritingConfig});
+  texts.erase(texts.begin());
+  EXPECT_EQ(history, texts);
+  EXPECT_EQ(screen.Row(24), Blank());
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.CursorRow(), 25);
+  if (c.coloured) {
+    ExpectBrightWhiteOnBlack(screen, 20, 2, 1 + static_cast<int>(kBannerText.size()));
+    ExpectBrightWhiteOnBlack(screen, 24, 1, 80);
+  } else {
+    EXPECT_EQ(AttributeSequences(run.raw), std::vector<std::string>{}) << "a colour was sent";
+    EXPECT_TRUE(screen.CellAt(2, 20).foreground.is_default);
+  }
+  EXPECT_EQ(NotGivenBack(run), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunScreen, OneScreen, testing::ValuesIn(kOneScreenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An abort leaves its message on row 24 and the cursor just after it.
 struct AbortCase {

@@ -8,6 +8,7 @@
 #include "host/clock.h"
 #include "host/console.h"
 #include "host/signals.h"
+#include "host/standard_streams.h"
 #include "rules/board_files.h"
 #include "rules/counted_text.h"
 #include "run/buffers.h"
@@ -102,6 +103,9 @@ void FinishScreen() {
 }  // namespace
 
 int RunConversion() {
+  // Before any file is opened, so that none can take a closed stream's number.
+  CheckIo(FillClosedStandardStreams());
+  InstallMemoryRule();
   InstallSignalRules();
   ConsoleOpen();
   ShowBanner();
@@ -117,6 +121,7 @@ int RunConversion() {
       // An abort leaves the buffers, the message and the cursor as they are.
       if (input.use == BoardFileUse::kRequired) {
         CloseConsole();
+        NoteMissingFile(input.shown);
         return kRunFinished;
       }
     }

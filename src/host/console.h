@@ -4,9 +4,13 @@
 //
 // On a terminal the console draws with ECMA-48 sequences written straight to it, and
 // no screen switching, so the screen stays as the run leaves it. Colours 0 to 15 are
-// the DOS palette (15, bright white, is SGR 97; 0, black, is SGR 40). While the run
-// owns a terminal in the foreground, typed keys are not echoed onto the layout; the
-// terminal's settings are given back, and its attributes reset, on every way out.
+// the DOS palette (15, bright white, is SGR 97; 0, black, is SGR 40). The console
+// opens on the black background of the DOS console, so the first clear makes every
+// cell of the layout black, as the text's background is, whatever the terminal's own
+// colours. With NO_COLOR set and not empty, no colour is set at all: the same screen
+// in the terminal's own colours. While the run owns a terminal in the foreground,
+// typed keys are not echoed onto the layout; the terminal's settings are given back,
+// and its attributes reset, on every way out.
 //
 // When standard output is no terminal, TERM is unset or "dumb", or the window is
 // smaller than 80 x 25 when the console opens, there is no screen: each non-empty
@@ -26,7 +30,8 @@
 // Takes the console over for the run.
 void ConsoleOpen();
 
-// Clears the whole screen in the current colours; the cursor goes to column 1, row 1.
+// Clears the whole screen in the current colours (the console's black before any is
+// set); the cursor goes to column 1, row 1.
 DosError ConsoleClear();
 
 // Moves the cursor; a position outside the screen leaves it where it is. Held until

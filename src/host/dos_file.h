@@ -13,17 +13,16 @@
 // hosts, host/posix/path_walk.h).
 //
 // A file that is created replaces the old one only once it is complete: it is
-// written into a new file beside it that has no name yet (where the host cannot
-// make one, under a temporary name), flushed to disk, named and renamed over the
-// name when it is closed, so a failed or killed run never leaves a cut-off product
-// or a stray file behind. The new file gets the old one's access (owner, group,
-// access control list, extended attributes, mode). A name with other hard links, a
-// directory where no new file can be made or renamed, and an old file whose access
-// the new one cannot be given exactly are written in place instead, all at once at the close (see
-// host/posix/in_place_write.h); a device such as /dev/null is written as a
-// stream. Windows has no file without a name: there the new file is always a
-// temporary one beside the old, put in its place by ReplaceFileW
-// (host/windows/dos_file.cc).
+// written into a new file beside it (on POSIX hosts one that has no name yet where
+// the file system makes them), flushed to disk, and put under the name when it is
+// closed, so a failed run never leaves a cut-off product or a stray file behind. The
+// new file gets the old one's access (owner, group, access control list, extended
+// attributes, mode). A name with other hard links, a directory where no new file can
+// be made or renamed, and an old file whose access the new one cannot be given
+// exactly are written in place instead, all at once at the close; a device such as
+// /dev/null is written as a stream. The states of a replacement, what each checks
+// and what a failure in each leaves, are written down with each host's replacement
+// module (host/posix/replacement.h, host/windows/replacement.h).
 #pragma once
 
 #include <array>
@@ -34,16 +33,23 @@
 #include <string_view>
 
 #include "host/dos_errors.h"
+#include "host/dos_replacement.h"
 
-// What a host keeps beyond this of a file it creates is its own (on POSIX hosts,
-// host/posix/created_file.h), found by the DosFile's place: a DosFile stays where
-// it is from its open or creation to its close.
+// A file of the run. It holds host handles, so it is never copied: it is moved only
+// when it is given up (the next open of the same DosFile starts afresh).
 struct DosFile {
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&&) = default;
+  DosFile& operator=(DosFile&&) = default;
+
   std::intptr_t handle = -1;   // the host's: a file descriptor, or a Windows HANDLE
   std::string target_path;     // the finished file's name (in its directory, if held)
   std::string temporary_path;  // its temporary name while it has one
   std::size_t text_held = 0;   // characters waiting in text_buffer
   std::array<char, 4096> text_buffer{};
+  DosReplacement replacement;
 };
 
 // Opens the existing file `name` for reading and writing.
@@ -75,6 +81,7 @@ DosError DosFlushText(DosFile& file);
 DosError DosClose(DosFile& file);
 
 // Removes the temporary name of an unfinished creation (a file with no name yet goes
-// by itself). Safe to call from a signal handler; the run calls it on every way out
-// that is not a finished close.
+// by itself). Safe to call from a signal handler; the Windows and web hosts' way out
+// calls it. (On POSIX hosts the replacement module registers its own clean-up with
+// the way out instead, host/posix/end_clean_up.h.)
 void AbandonCreatedFiles();

@@ -10,5 +10,13 @@
 // the terminal back. Only async-signal-safe calls, so a signal handler may use it.
 void CleanUpForEnd(std::string_view final_text);
 
-// CleanUpForEnd(final_text), then ends the process with `status`.
-[[noreturn]] void EndProcess(std::string_view final_text, int status);
+// CleanUpForEnd(final_text), then NoteOnStandardError(note), then ends the process
+// with `status`.
+[[noreturn]] void EndProcess(std::string_view final_text, int status, std::string_view note = {});
+
+// Writes `note`, one line that says why the run stopped, to standard error when
+// standard output is no terminal: a script that sends the transcript to a file or
+// to /dev/null and keeps standard error (cron mails it) learns the reason too. On a
+// terminal the screen shows it, and nothing is written; the page shows it on its
+// screen. Nothing is left to report a failed write to, so none is reported.
+void NoteOnStandardError(std::string_view note);

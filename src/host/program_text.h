@@ -20,6 +20,6 @@ enum class StandardStream { kOutput, kError };
 // otherwise false with `why` in the host's words ("No space left on device").
 bool WriteStandardText(StandardStream stream, std::string_view text, std::string& why);
 
-// The width in columns of the terminal (or console) that standard output goes to;
-// 0 when it goes to a file, a pipe or a device, or the terminal reports no size.
-int OutputColumns();
+// The width in columns of the terminal (or console) that the stream goes to; 0
+// when it goes to a file, a pipe or a device, or the terminal reports no size.
+int TerminalColumns(StandardStream stream);

@@ -51,6 +51,16 @@ bool MayWrite(const std::string& path);
 // entry cannot be looked at.
 bool HasReadOnlyMark(const std::string& path);
 
+// How the run's own open of the existing file at `path` would end, as an input
+// (opened for reading and writing) or as a product it replaces (`replaced`): held
+// by another program against that open, not a file on disk, or neither (kOpens,
+// also when the open fails for a reason the other checks find). On Windows the
+// file is opened as the run opens it, with the share modes the run asks for, and
+// closed again; the other hosts have no share modes, and their kinds of entry are
+// told by LookUpEntry, so there it is always kOpens.
+enum class RunOpen { kOpens, kHeld, kNotOnDisk };
+RunOpen TryRunOpen(const std::string& path, bool replaced);
+
 // The last part of `path`, after its last directory separator.
 std::string LastPartOf(const std::string& path);
 

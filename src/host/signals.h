@@ -9,6 +9,9 @@
 // takes the keyboard back and draws its screen again (console.h).
 #pragma once
 
+// The exit status of a run stopped by a keyboard break.
+inline constexpr int kBreakStatus = 255;
+
 // Installs the handlers of the keyboard break, the termination signals and job
 // control, and lets a closed output or a file size limit fail the write instead of
 // ending the run.
@@ -18,5 +21,5 @@ void InstallSignalRules();
 bool BreakPending();
 
 // Acts on a keyboard break: discards the keys typed ahead, writes "^C" and a line end
-// at the cursor and ends the process with status 255.
+// at the cursor and ends the process with kBreakStatus.
 [[noreturn]] void ActOnBreak();

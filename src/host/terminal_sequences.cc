@@ -16,7 +16,37 @@ int SgrOf(std::uint8_t colour, int normal_base, int bright_base) {
   return base + kEcmaOrder[colour & 7];
 }
 
+// Terminal types that erase in the current background colour, each with the types
+// named after it ("xterm-256color" after "xterm"); the first entry that names a type
+// decides. The old colour xterm's own entry is the exception of its family. GNU
+// screen and tmux erase in the terminal's own colours unless their type says "bce".
+struct EraseRow {
+  std::string_view type;
+  bool erases_in_current_colours;
+};
+
+constexpr EraseRow kEraseRows[] = {
+    {"xterm-color", false}, {"xterm", true},      {"linux", true},
+    {"rxvt", true},         {"screen-bce", true}, {"screen-256color-bce", true},
+    {"putty", true},        {"vte", true},        {"gnome", true},
+    {"konsole", true},      {"alacritty", true},  {"foot", true},
+    {"st", true},           {"Eterm", true},
+};
+
+bool NamesType(std::string_view family, std::string_view term) {
+  if (!term.starts_with(family)) return false;
+  return term.size() == family.size() || term[family.size()] == '-';
+}
+
 }  // namespace
+
+bool ErasesInCurrentColours(std::string_view term) {
+  for (const EraseRow& row : kEraseRows)
+    if (NamesType(row.type, term)) return row.erases_in_current_colours;
+  return false;
+}
+
+bool ColoursRefused(const char* no_color) { return no_color != nullptr && no_color[0] != '\0'; }
 
 int ForegroundSgrOf(std::uint8_t colour) { return SgrOf(colour, 30, 90); }
 
@@ -53,6 +83,13 @@ ShortSequence CursorPositionSequence(unsigned column, unsigned row) {
   sequence.AppendNumber(column);
   sequence.Append("H");
   return sequence;
+}
+
+DosError WriteBlankLayout(DosError (*write_all)(std::string_view bytes)) {
+  for (unsigned row = 1; row <= kLayoutRows; ++row)
+    if (DosError error = WriteJoined(CursorPositionSequence(1, row).view(), kBlankRow, write_all))
+      return error;
+  return write_all("\x1b[H");
 }
 
 DosError WriteJoined(std::string_view first, std::string_view second,

@@ -3,22 +3,15 @@
 
 #include <algorithm>
 
+#include "inspect/fit_width.h"
+
 namespace {
 
 constexpr char kIndent[] = "  ";
 constexpr char kGap[] = "  ";
 
-// The columns a cell takes on the terminal: one for each character, counted in
-// UTF-8 as the texts of code page 437 are shown (every such character is one
-// column wide).
-std::size_t WidthOf(const std::string& cell) {
-  return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 std::string Padded(const std::string& cell, std::size_t width, bool right_aligned) {
-  std::string padding(width - std::min(width, WidthOf(cell)), ' ');
+  std::string padding(width - std::min(width, ColumnsOf(cell)), ' ');
   return right_aligned ? padding + cell : cell + padding;
 }
 
@@ -33,7 +26,7 @@ std::string AlignedRows(const std::vector<Column>& columns, const std::vector<Ro
   for (const Column& c : columns) widths.push_back(c.heading.size());
   for (const Row& row : rows)
     for (std::size_t i = 0; i < row.cells.size() && i < widths.size(); ++i)
-      widths[i] = std::max(widths[i], WidthOf(row.cells[i]));
+      widths[i] = std::max(widths[i], ColumnsOf(row.cells[i]));
 
   auto line_of = [&](const std::vector<std::string>& cells, const std::string& note) {
     std::string line = kIndent;

@@ -14,9 +14,7 @@ namespace R = FileAreaRecord;
 
 namespace {
 
-// The list writes a name's spaces as this character.
 constexpr char kSpace = ' ';
-constexpr char kSpaceWrittenAs = '_';
 
 bool IsControl(char c) {
   auto byte = static_cast<unsigned char>(c);
@@ -72,9 +70,7 @@ void ControlFileLosses(std::span<const std::uint8_t, R::Size> record, std::size_
   CountedText name = ReadText(record, R::Name, R::TextCapacity);
   std::string_view chars = ViewOf(name);
   if (std::find(chars.begin(), chars.end(), kSpace) != chars.end()) {
-    CountedText listed = name;
-    std::replace(listed.chars.begin(), listed.chars.begin() + listed.length, kSpace,
-                 kSpaceWrittenAs);
+    CountedText listed = ListedName(name);
     losses.Add({"name-space", number, at + R::Name, "Name",
                 std::string("spaces become ") + kSpaceWrittenAs + ", which cannot be told from a " +
                     kSpaceWrittenAs,

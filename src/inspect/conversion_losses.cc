@@ -13,7 +13,6 @@
 #include "inspect/field_text.h"
 #include "inspect/file_kind.h"
 #include "inspect/inspect_file.h"
-#include "inspect/json_text.h"
 #include "inspect/losses.h"
 #include "inspect/run_stop.h"
 #include "rules/board_files.h"
@@ -46,7 +45,7 @@ ReportResult FindLosses(const std::string& directory, bool as_json) {
 
   LossList losses;
   std::vector<std::string> skipped;
-  std::vector<std::string> files;
+  std::vector<FileSummary> files;
   std::vector<std::pair<std::string, std::string>> inputs;  // kind, path
   // The input files in the order the run reads them.
   for (const BoardFileRow& input : InputFiles()) {
@@ -66,7 +65,7 @@ ReportResult FindLosses(const std::string& directory, bool as_json) {
     }
     FileRead file = ReadFile(path);
     if (file.status != kInspected) return {kTrouble, "", file.error};
-    files.push_back(JsonObject(FileJsonMembers(path, file)));
+    files.push_back(SummaryOf(path, file));
     inputs.push_back({std::string(kind.name), path});
     losses.file = LastPartOf(path);
     losses.kind = std::string(kind.name);

@@ -30,11 +30,11 @@ std::vector<Column> ColumnsOf(std::span<const Row> fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const Row& field = fields[i];
     bool joins =
-        !columns.empty() && field.kind == TableFieldKind::kByte && !NumberOf(field.name).empty();
+        !columns.empty() && field.kind == FieldKind::kByte && !NumberOf(field.name).empty();
     if (joins) {
       const Row& last = fields[i - 1];
       Column& column = columns.back();
-      joins = column.first + column.count == i && last.kind == TableFieldKind::kByte &&
+      joins = column.first + column.count == i && last.kind == FieldKind::kByte &&
               StemOf(last.name) == StemOf(field.name) && last.offset + last.size == field.offset;
     }
     if (joins)
@@ -60,27 +60,6 @@ Field ColumnField(std::span<const Row> fields, const Column& column,
 }
 
 }  // namespace
-
-FieldValue FieldValueAt(TableFieldKind kind, std::span<const std::uint8_t> bytes,
-                        std::size_t offset, std::size_t size, std::size_t limit, TextLimit why) {
-  switch (kind) {
-    case TableFieldKind::kByte:
-      return ByteAt(bytes, offset);
-    case TableFieldKind::kWord:
-      return WordAt(bytes, offset);
-    case TableFieldKind::kTimeOfDay:
-      return TimeOfDayAt(bytes, offset);
-    case TableFieldKind::kDayNumber:
-      return DayNumberAt(bytes, offset);
-    case TableFieldKind::kText:
-      return TextAt(bytes, offset, limit, why);
-    case TableFieldKind::kGroup:
-      return GroupAt(bytes, offset);
-    case TableFieldKind::kUnread:
-      break;
-  }
-  return StretchAt(bytes, offset, offset + size);
-}
 
 std::vector<Field> EntryFieldsOf(std::span<const EntryField> fields,
                                  std::span<const std::uint8_t> entry, std::size_t at) {

@@ -13,11 +13,6 @@
 #include "inspect/record_fields.h"
 #include "rules/table_fields.h"
 
-// The value of a field of `kind` and `size` at `offset` of `bytes`; a text shows
-// at most `limit` characters, for the reason `why`.
-FieldValue FieldValueAt(TableFieldKind kind, std::span<const std::uint8_t> bytes,
-                        std::size_t offset, std::size_t size, std::size_t limit, TextLimit why);
-
 // Every field of one legacy entry, which starts at `at` of its file.
 std::vector<Field> EntryFieldsOf(std::span<const EntryField> fields,
                                  std::span<const std::uint8_t> entry, std::size_t at);

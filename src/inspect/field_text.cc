@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "inspect/code_page_437.h"
-#include "inspect/json_text.h"
+#include "inspect/json_writer.h"
 #include "rules/counted_text.h"
 #include "rules/legacy_layout.h"
 #include "rules/little_endian.h"
@@ -44,13 +44,10 @@ std::string ListText(const std::vector<std::int64_t>& numbers, std::size_t from)
   return text;
 }
 
-void AppendListJson(std::string& json, const std::vector<std::int64_t>& numbers, std::size_t from) {
-  json += '[';
-  for (std::size_t i = from; i < numbers.size(); ++i) {
-    if (i > from) json += ',';
-    AppendJsonNumber(json, numbers[i]);
-  }
-  json += ']';
+void WriteNumbers(JsonWriter& json, const std::vector<std::int64_t>& numbers, std::size_t from) {
+  json.BeginArray();
+  for (std::size_t i = from; i < numbers.size(); ++i) json.Number(numbers[i]);
+  json.EndArray();
 }
 
 std::string TimeReading(std::int32_t seconds) {
@@ -194,65 +191,84 @@ std::string ValueText(const FieldValue& value) {
   return "";
 }
 
-std::string ValueJson(const FieldValue& value) {
-  std::string json;
-  AppendValueJson(json, value);
-  return json;
+FieldValue FieldValueAt(FieldKind kind, std::span<const std::uint8_t> record, std::size_t offset,
+                        std::size_t size, std::size_t limit, TextLimit why) {
+  switch (kind) {
+    case FieldKind::kWord:
+      return WordAt(record, offset);
+    case FieldKind::kLong:
+      return LongAt(record, offset);
+    case FieldKind::kByte:
+    case FieldKind::kFlag:
+      return ByteAt(record, offset);
+    case FieldKind::kBytes:
+      return ByteRunAt(record, offset, size);
+    case FieldKind::kWords:
+    case FieldKind::kWordTable:
+      return WordRunAt(record, offset, size / 2);
+    case FieldKind::kText:
+    case FieldKind::kTimeText:
+    case FieldKind::kConnectText:
+      return TextAt(record, offset, limit, why);
+    case FieldKind::kTimeOfDay:
+      return TimeOfDayAt(record, offset);
+    case FieldKind::kDayNumber:
+      return DayNumberAt(record, offset);
+    case FieldKind::kGroup:
+      return GroupAt(record, offset);
+    case FieldKind::kNone:
+      break;
+  }
+  return StretchAt(record, offset, offset + size);
 }
 
-void AppendValueJson(std::string& json, const FieldValue& value) {
+void WriteValue(JsonWriter& json, const FieldValue& value) {
   switch (value.form) {
     case ValueForm::kNumber:
-      AppendJsonNumber(json, value.numbers[0]);
+      json.Number(value.numbers[0]);
       return;
     case ValueForm::kNumbers:
-      AppendListJson(json, value.numbers, 0);
+      WriteNumbers(json, value.numbers, 0);
       return;
     case ValueForm::kText:
-      json += "{\"length\":";
-      AppendJsonNumber(json, value.length);
-      json += ",\"text\":";
-      AppendJsonCodePage437(json, value.bytes);
-      json += ",\"hex\":";
-      AppendJsonHex(json, value.bytes);
-      if (value.length > value.limit) {
-        json += value.why == TextLimit::kRead ? ",\"read\":" : ",\"capacity\":";
-        AppendJsonCount(json, value.limit);
-      }
-      json += '}';
+      json.BeginObject().Member("length").Number(value.length);
+      json.Member("text").CodePage437(value.bytes).Member("hex").Hex(value.bytes);
+      if (value.length > value.limit)
+        json.Member(value.why == TextLimit::kRead ? "read" : "capacity").Count(value.limit);
+      json.EndObject();
       return;
     case ValueForm::kTimeOfDay: {
       auto seconds = static_cast<std::int32_t>(value.numbers[0]);
-      json += JsonObject(
-          {{"seconds", JsonNumber(seconds)},
-           {"reading", seconds == kNone ? kJsonNull : JsonString(TimeReading(seconds))}});
+      json.BeginObject().Member("seconds").Number(seconds).Member("reading");
+      if (seconds == kNone)
+        json.Null();
+      else
+        json.String(TimeReading(seconds));
+      json.EndObject();
       return;
     }
     case ValueForm::kDayNumber: {
       auto day_number = static_cast<std::int32_t>(value.numbers[0]);
-      json += JsonObject(
-          {{"day_number", JsonNumber(day_number)},
-           {"reading", day_number == kNone ? kJsonNull : JsonString(DateReading(day_number))}});
+      json.BeginObject().Member("day_number").Number(day_number).Member("reading");
+      if (day_number == kNone)
+        json.Null();
+      else
+        json.String(DateReading(day_number));
+      json.EndObject();
       return;
     }
     case ValueForm::kGroup:
-      json += "{\"GroupWord\":";
-      AppendJsonNumber(json, value.numbers[0]);
-      json += ",\"GroupBytes\":";
-      AppendListJson(json, value.numbers, 1);
-      json += '}';
+      json.BeginObject().Member("GroupWord").Number(value.numbers[0]).Member("GroupBytes");
+      WriteNumbers(json, value.numbers, 1);
+      json.EndObject();
       return;
     case ValueForm::kStretch:
-      json += "{\"size\":";
-      AppendJsonCount(json, value.bytes.size());
-      json += ",\"not_zero\":";
-      AppendJsonCount(json, NotZero(value.bytes));
-      json += ",\"hex\":";
-      AppendJsonHex(json, value.bytes);
-      json += '}';
+      json.BeginObject().Member("size").Count(value.bytes.size());
+      json.Member("not_zero").Count(NotZero(value.bytes)).Member("hex").Hex(value.bytes);
+      json.EndObject();
       return;
   }
-  json += kJsonNull;
+  json.Null();
 }
 
 std::string HexOffset(std::size_t offset) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "inspect/json_writer.h"
 #include "rules/counted_text.h"
+#include "rules/field_kind.h"
 
 // What stops a text short of its length byte: the characters a reader takes
 // (the conversion reads at most that many of a field of the board's files), or the
@@ -58,6 +60,12 @@ FieldValue GroupAt(std::span<const std::uint8_t> record, std::size_t offset);
 FieldValue CountedTextValue(const CountedText& text);
 FieldValue StretchAt(std::span<const std::uint8_t> record, std::size_t from, std::size_t to);
 
+// The value of a field of `kind` and `size` at `offset` of `record`, by the kind's
+// form: a text shows at most `limit` characters, for the reason `why`; bytes that
+// are no field are a stretch.
+FieldValue FieldValueAt(FieldKind kind, std::span<const std::uint8_t> record, std::size_t offset,
+                        std::size_t size, std::size_t limit, TextLimit why);
+
 // The value as the text listing shows it. A text: "[12] \"CONNECT 4800\"", with a
 // length byte above the limit noted after the characters, "(16 read)" or
 // "(over capacity 40)". Control characters are shown as \xNN, and so is every
@@ -70,9 +78,7 @@ std::string ValueText(const FieldValue& value);
 // {"seconds", "reading"}, a date as {"day_number", "reading"}, the reading null
 // for -1; a group as {"GroupWord", "GroupBytes"}; a stretch as {"size",
 // "not_zero", "hex"}.
-std::string ValueJson(const FieldValue& value);
-// The same, added to the end of `json`.
-void AppendValueJson(std::string& json, const FieldValue& value);
+void WriteValue(JsonWriter& json, const FieldValue& value);
 
 // An offset in the form the layouts give it: "0x053D".
 std::string HexOffset(std::size_t offset);

@@ -15,7 +15,7 @@
 #include "inspect/field_text.h"
 #include "inspect/fit_width.h"
 #include "inspect/inspect_file.h"
-#include "inspect/json_text.h"
+#include "inspect/json_writer.h"
 #include "inspect/name_text.h"
 #include "inspect/record_fields.h"
 
@@ -30,7 +30,7 @@ struct Difference {
   std::string name;   // of a field; "" for bytes no field shows and for the sizes
   std::size_t size;   // of bytes no field shows: how many
   std::string a_text, b_text;
-  std::string a_json, b_json;
+  FieldValue a_value, b_value;
 };
 
 std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to) {
@@ -66,10 +66,9 @@ void MarkShown(const std::vector<Field>& fields, std::vector<bool>& shown) {
 }
 
 void MarkShown(const std::vector<Section>& sections, std::vector<bool>& shown) {
-  for (const Section& section : sections) {
-    MarkShown(section.fields, shown);
-    for (const Entry& entry : section.entries) MarkShown(entry.fields, shown);
-  }
+  for (const Section& section : sections)
+    ForEachFieldList(
+        section, [&](const std::vector<Field>& fields, std::size_t) { MarkShown(fields, shown); });
 }
 
 // The runs of differing bytes that no field of either file shows: after a text's
@@ -97,8 +96,8 @@ void CompareFields(const FileRead& a, const FileRead& b, const std::vector<Field
                  fa.value.bytes.size(),
                  ValueText(fa.value),
                  ValueText(fb.value),
-                 ValueJson(fa.value),
-                 ValueJson(fb.value)};
+                 fa.value,
+                 fb.value};
     if (fa.value.form == ValueForm::kStretch) {
       ByteRuns runs = DifferingRuns(a, b, fa.offset, fa.offset + fa.value.bytes.size());
       d.a_text = StretchDifference(a, runs);
@@ -125,8 +124,8 @@ std::string Report(const std::string& a_path, const FileRead& a, const std::stri
   if (runs > 0) report += "; " + Count(runs, "run", "runs") + " of bytes that no field shows";
   if (a.size != b.size) report += "; the sizes differ";
   report = WrapToWidth(report, OutputWidth, 2);
-  if (!a.note.empty()) report += ShownName(a_path) + ": " + a.note + "\n";
-  if (!b.note.empty()) report += ShownName(b_path) + ": " + b.note + "\n";
+  if (!a.note.empty()) report += WrapToWidth(ShownName(a_path) + ": " + a.note, OutputWidth, 2);
+  if (!b.note.empty()) report += WrapToWidth(ShownName(b_path) + ": " + b.note, OutputWidth, 2);
   if (differences.empty()) return report;
   std::vector<Row> rows;
   if (OutputWidth == 0) {
@@ -158,22 +157,35 @@ std::string Report(const std::string& a_path, const FileRead& a, const std::stri
 std::string ReportJson(const std::string& a_path, const FileRead& a, const std::string& b_path,
                        const FileRead& b, const std::vector<Difference>& differences,
                        std::size_t bytes) {
-  std::vector<std::string> listed;
-  for (const Difference& d : differences)
-    listed.push_back(JsonObject({{"what", JsonString(d.what)},
-                                 {"offset", JsonCount(d.offset)},
-                                 {"entry", d.entry == 0 ? kJsonNull : JsonCount(d.entry)},
-                                 {"name", d.name.empty() ? kJsonNull : JsonString(d.name)},
-                                 {"a", d.a_json},
-                                 {"b", d.b_json}}));
-  return JsonObject({{"format", JsonString(kJsonFormat)},
-                     {"a", JsonObject(FileJsonMembers(a_path, a))},
-                     {"b", JsonObject(FileJsonMembers(b_path, b))},
-                     {"same", differences.empty() ? "true" : "false"},
-                     {"bytes_differing", JsonCount(bytes)},
-                     {"differences", JsonArray(listed)},
-                     {"error", kJsonNull}}) +
-         "\n";
+  std::string document;
+  JsonWriter json(document);
+  json.BeginObject().Member("format").String(kJsonFormat);
+  json.Member("a").BeginObject();
+  WriteFileMembers(json, SummaryOf(a_path, a));
+  json.EndObject().Member("b").BeginObject();
+  WriteFileMembers(json, SummaryOf(b_path, b));
+  json.EndObject().Member("same").Bool(differences.empty());
+  json.Member("bytes_differing").Count(bytes).Member("differences").BeginArray();
+  for (const Difference& d : differences) {
+    json.BeginObject().Member("what").String(d.what).Member("offset").Count(d.offset);
+    json.Member("entry");
+    if (d.entry == 0)
+      json.Null();
+    else
+      json.Count(d.entry);
+    json.Member("name");
+    if (d.name.empty())
+      json.Null();
+    else
+      json.String(d.name);
+    json.Member("a");
+    WriteValue(json, d.a_value);
+    json.Member("b");
+    WriteValue(json, d.b_value);
+    json.EndObject();
+  }
+  json.EndArray().Member("error").Null().EndObject();
+  return document + "\n";
 }
 
 }  // namespace
@@ -192,13 +204,16 @@ ReportResult CompareFiles(const std::string& a_path, const std::string& b_path, 
   std::vector<Section> a_sections = a.kind->sections(a.bytes);
   std::vector<Section> b_sections = b.kind->sections(b.bytes);
   std::vector<Difference> differences;
+  // Files of one kind have the same sections, records and entries.
   for (std::size_t s = 0; s < a_sections.size(); ++s) {
-    const Section& sa = a_sections[s];
-    const Section& sb = b_sections[s];
-    CompareFields(a, b, sa.fields, sb.fields, 0, differences);
-    for (std::size_t e = 0; e < sa.entries.size(); ++e)
-      CompareFields(a, b, sa.entries[e].fields, sb.entries[e].fields, sa.entries[e].number,
-                    differences);
+    std::vector<const std::vector<Field>*> b_lists;
+    ForEachFieldList(b_sections[s], [&](const std::vector<Field>& fields, std::size_t) {
+      b_lists.push_back(&fields);
+    });
+    std::size_t list = 0;
+    ForEachFieldList(a_sections[s], [&](const std::vector<Field>& fields, std::size_t entry) {
+      CompareFields(a, b, fields, *b_lists[list++], entry, differences);
+    });
   }
   std::size_t fields = differences.size();
 
@@ -206,15 +221,16 @@ ReportResult CompareFiles(const std::string& a_path, const std::string& b_path, 
   for (auto [from, to] : DifferingRuns(a, b, 0, a.bytes.size())) bytes += to - from;
   for (auto [from, to] : Unshown(a, b, a_sections, b_sections))
     differences.push_back({"bytes", from, 0, "", to - from, Hex(a.bytes, from, to),
-                           Hex(b.bytes, from, to), ValueJson(StretchAt(a.bytes, from, to)),
-                           ValueJson(StretchAt(b.bytes, from, to))});
+                           Hex(b.bytes, from, to), StretchAt(a.bytes, from, to),
+                           StretchAt(b.bytes, from, to)});
   // The run reads a file as far as it goes and no further, so two files of one
   // kind can read alike and still differ in size.
   if (a.size != b.size) {
     auto size_text = [](std::uintmax_t size) { return std::to_string(size) + " bytes"; };
     differences.push_back({"size", static_cast<std::size_t>(std::min(a.size, b.size)), 0, "", 0,
-                           size_text(a.size), size_text(b.size), JsonCount(a.size),
-                           JsonCount(b.size)});
+                           size_text(a.size), size_text(b.size),
+                           NumberValue(static_cast<std::int64_t>(a.size)),
+                           NumberValue(static_cast<std::int64_t>(b.size))});
   }
   std::stable_sort(differences.begin(), differences.end(),
                    [](const Difference& x, const Difference& y) { return x.offset < y.offset; });

@@ -11,7 +11,8 @@
 // once by the program before anything is written.
 extern int OutputWidth;
 
-// The columns a line takes on the screen: its characters, each UTF-8 sequence one.
+// The columns a line takes on the screen: those of each of its characters (see
+// terminal_characters.h), and one for each byte that is not UTF-8.
 std::size_t ColumnsOf(std::string_view line);
 
 // `text`, lines ending in line ends, with every line wider than `width` cut to it,
@@ -23,3 +24,7 @@ std::string CutToWidth(std::string_view text, int width);
 // columns, each further line indented by `indent` blanks; a word wider than a line
 // is cut. `line` and its line end when `width` is 0.
 std::string WrapToWidth(std::string_view line, int width, std::size_t indent);
+
+// `text`, lines ending in line ends, with each line broken as WrapToWidth breaks
+// it; `text` itself when `width` is 0.
+std::string WrapEachLine(std::string_view text, int width, std::size_t indent);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "inspect/aligned_rows.h"
-#include "inspect/json_text.h"
+#include "inspect/json_writer.h"
 #include "rules/general_settings.h"
 #include "rules/input_records.h"
 #include "rules/legacy_layout.h"
@@ -60,11 +60,17 @@ std::string FixedValuesText() {
          AlignedRows({{"OFFSET", true}, {"FIELD"}, {"VALUE"}}, rows);
 }
 
-std::string FixedValuesJson() {
-  std::vector<std::string> elements;
-  for (const FixedValue& f : FixedValues())
-    elements.push_back(JsonObject({{"offset", JsonCount(f.offset)},
-                                   {"field", f.field.empty() ? kJsonNull : JsonString(f.field)},
-                                   {"value", ValueJson(f.value)}}));
-  return JsonArray(elements);
+void WriteFixedValues(JsonWriter& json) {
+  json.BeginArray();
+  for (const FixedValue& f : FixedValues()) {
+    json.BeginObject().Member("offset").Count(f.offset).Member("field");
+    if (f.field.empty())
+      json.Null();
+    else
+      json.String(f.field);
+    json.Member("value");
+    WriteValue(json, f.value);
+    json.EndObject();
+  }
+  json.EndArray();
 }

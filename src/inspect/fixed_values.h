@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "inspect/field_text.h"
+#include "inspect/json_writer.h"
 
 // The section of the text report: a heading line and one aligned row for each.
 std::string FixedValuesText();
 
 // The JSON array of {"offset", "field" (null for a stretch), "value"}.
-std::string FixedValuesJson();
+void WriteFixedValues(JsonWriter& json);

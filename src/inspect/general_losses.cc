@@ -42,7 +42,7 @@ void GeneralSettingsLosses(std::span<const std::uint8_t> general, LossList& loss
   }
   // A time of day kept as "hh:mm" text.
   for (const GeneralRule& r : GeneralRules()) {
-    if (r.kind != GeneralRuleKind::kTimeText) continue;
+    if (r.kind != GeneralRuleKind::kTimeAsText) continue;
     CountedText kept = ReadText(block, r.legacy, r.count);
     if (auto change = TimeChange(GetLong(general, r.source), kept))
       losses.Add({change->code, 0, r.source, SourceFieldName(r), change->what,

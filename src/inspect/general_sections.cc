@@ -20,29 +20,7 @@ using enum GeneralRuleKind;
 // reason `why`.
 FieldValue ValueOfKind(FieldKind kind, std::span<const std::uint8_t> record, std::size_t offset,
                        std::size_t size, TextLimit why) {
-  switch (kind) {
-    case FieldKind::kWord:
-      return WordAt(record, offset);
-    case FieldKind::kLong:
-      return LongAt(record, offset);
-    case FieldKind::kByte:
-    case FieldKind::kFlag:
-      return ByteAt(record, offset);
-    case FieldKind::kBytes:
-      return ByteRunAt(record, offset, size);
-    case FieldKind::kWords:
-    case FieldKind::kWordTable:
-      return WordRunAt(record, offset, size / 2);
-    case FieldKind::kText:
-    case FieldKind::kTimeText:
-    case FieldKind::kConnectText:
-      return TextAt(record, offset, size - 1, why);
-    case FieldKind::kTime:
-      return TimeOfDayAt(record, offset);
-    case FieldKind::kNone:
-      break;
-  }
-  return {};
+  return FieldValueAt(kind, record, offset, size, size - 1, why);
 }
 
 // A rule reads a word table from element 0 (its head) or from element 1 (a list):
@@ -67,23 +45,23 @@ Field SourceOf(const GeneralRule& r, std::span<const std::uint8_t> general) {
 
 Section GeneralBlockSection(std::span<const std::uint8_t> config) {
   std::span<const std::uint8_t> block = config.subspan(kGeneralBlockOffset, kGeneralBlockSize);
-  Section section{"General block", kGeneralBlockOffset, kGeneralBlockSize};
+  RecordBody record;
   for (const GeneralRule& r : GeneralRules()) {
     std::size_t size = FieldSize(r);
     // A stretch that no rule writes has no name; its value is what it holds.
     FieldValue value = r.kind == kUnwritten ? StretchAt(block, r.legacy, r.legacy + size)
                                             : ValueOfKind(TraitsOf(r.kind).legacy_field, block,
                                                           r.legacy, size, TextLimit::kCapacity);
-    section.fields.push_back({kGeneralBlockOffset + r.legacy, LegacyFieldName(r), value});
+    record.fields.push_back({kGeneralBlockOffset + r.legacy, LegacyFieldName(r), value});
   }
-  return section;
+  return {"General block", kGeneralBlockOffset, kGeneralBlockSize, std::move(record)};
 }
 
 Section GeneralRecordSection(std::span<const std::uint8_t> general) {
-  Section section{"General record", 0, kGeneralRecordSize};
+  RecordBody record;
   for (const GeneralRule& r : GeneralRules())
-    if (SourceSize(r) > 0) section.fields.push_back(SourceOf(r, general));
-  std::stable_sort(section.fields.begin(), section.fields.end(),
+    if (SourceSize(r) > 0) record.fields.push_back(SourceOf(r, general));
+  std::stable_sort(record.fields.begin(), record.fields.end(),
                    [](const Field& a, const Field& b) { return a.offset < b.offset; });
-  return section;
+  return {"General record", 0, kGeneralRecordSize, std::move(record)};
 }

@@ -3,7 +3,6 @@
 
 #include "host/read_only_files.h"
 #include "inspect/count_text.h"
-#include "inspect/json_text.h"
 #include "inspect/name_text.h"
 
 namespace {
@@ -67,56 +66,46 @@ FileRead ReadFile(const std::string& path) {
   return file;
 }
 
-std::vector<std::pair<std::string_view, std::string>> FileJsonMembers(const std::string& path,
-                                                                      const FileRead& file) {
-  std::vector<std::pair<std::string_view, std::string>> members;
-  AddJsonName(members, "file", "file_hex", path);
-  members.insert(members.end(), {{"kind", JsonString(file.kind->name)},
-                                 {"what", JsonString(file.kind->what)},
-                                 {"size", JsonCount(file.size)},
-                                 {"note", file.note.empty() ? kJsonNull : JsonString(file.note)}});
-  return members;
+FileSummary SummaryOf(const std::string& path, const FileRead& file) {
+  return {path, file.kind->name, file.kind->what, file.size, file.note};
 }
 
-Inspection InspectFile(const std::string& path, bool as_json) {
+namespace {
+
+void WriteFailedFile(JsonWriter& json, const std::string& path, const FileRead& file) {
+  json.BeginObject();
+  WriteName(json, "file", "file_hex", path);
+  json.Member("kind").Null().Member("what").Null().Member("size").Null().Member("note").Null();
+  json.Member("error").String(file.error).Member("status").Number(file.status);
+  json.Member("sections").Null().EndObject();
+}
+
+}  // namespace
+
+Inspection InspectFile(const std::string& path, JsonWriter* json) {
   FileRead file = ReadFile(path);
-  if (file.status != kInspected) return {file.status, "", file.error};
-  if (as_json) {
-    auto members = FileJsonMembers(path, file);
-    members.push_back({"error", kJsonNull});
-    members.push_back({"status", JsonNumber(kInspected)});
-    // The sections, most of the document, are written into it in place, after the
-    // other members, which leave the object open for them.
-    std::string json = JsonObject(members);
-    json.back() = ',';
-    json += "\"sections\":[";
-    bool first = true;
-    for (const Section& section : file.kind->sections(file.bytes)) {
-      if (!first) json += ',';
-      first = false;
-      AppendSectionJson(json, section);
-    }
-    json += "]}";
-    return {kInspected, std::move(json), ""};
+  if (file.status != kInspected) {
+    if (json) WriteFailedFile(*json, path, file);
+    return {file.status, "", file.error};
+  }
+  if (json) {
+    json->BeginObject();
+    WriteFileMembers(*json, SummaryOf(path, file));
+    json->Member("error").Null().Member("status").Number(kInspected);
+    json->Member("sections").BeginArray();
+    for (const Section& section : file.kind->sections(file.bytes)) WriteSection(*json, section);
+    json->EndArray().EndObject();
+    return {kInspected, "", ""};
   }
   std::string heading = HeadingOf(path, file) + "\n";
   if (!file.note.empty()) heading += file.note + "\n";
   return {kInspected, heading + ListingText(file.kind->lead, file.kind->sections(file.bytes)), ""};
 }
 
-std::string FailedFileJson(const std::string& path, const Inspection& inspection) {
-  std::vector<std::pair<std::string_view, std::string>> members;
-  AddJsonName(members, "file", "file_hex", path);
-  members.insert(members.end(), {{"kind", kJsonNull},
-                                 {"what", kJsonNull},
-                                 {"size", kJsonNull},
-                                 {"note", kJsonNull},
-                                 {"error", JsonString(inspection.error)},
-                                 {"status", JsonNumber(inspection.status)},
-                                 {"sections", kJsonNull}});
-  return JsonObject(members);
-}
-
 std::string JsonErrorDocument(const std::string& error) {
-  return JsonObject({{"format", JsonString(kJsonFormat)}, {"error", JsonString(error)}}) + "\n";
+  std::string document;
+  JsonWriter json(document);
+  json.BeginObject().Member("format").String(kJsonFormat).Member("error").String(error);
+  json.EndObject();
+  return document + "\n";
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "inspect/file_kind.h"
+#include "inspect/file_summary.h"
+#include "inspect/json_writer.h"
 #include "inspect/record_fields.h"
 
 // Exit statuses of the inspector's listings, from the BSD sysexits codes that
@@ -31,24 +33,21 @@ struct FileRead {
 
 FileRead ReadFile(const std::string& path);
 
-// The file's name, kind, size and note as JSON members, for the documents that
-// describe a file.
-std::vector<std::pair<std::string_view, std::string>> FileJsonMembers(const std::string& path,
-                                                                      const FileRead& file);
+// What the documents that describe a file say of it (file_summary.h).
+FileSummary SummaryOf(const std::string& path, const FileRead& file);
 
 struct Inspection {
   int status = kInspected;
-  std::string listing;  // when inspected: the listing, ending in a line end, or a JSON object
+  std::string listing;  // when inspected as text: the listing, ending in a line end
   std::string error;    // otherwise: why not, one line without its line end
 };
 
 // The listing of the file at `path`, which names a file of one of the five kinds.
-// As JSON: the file's members, "error": null and its "sections".
-Inspection InspectFile(const std::string& path, bool as_json);
-
-// A file that could not be listed, in a JSON listing: its name, the members of a
-// listed file as null, "error" (why, one line) and "status" (its exit status).
-std::string FailedFileJson(const std::string& path, const Inspection& inspection);
+// With `json`, the listing is written there instead, as an object: the file's
+// members, "error": null and its "sections"; a file that cannot be listed is one
+// too, with its name, the members of a listed file as null, "error" (why, one line)
+// and "status" (its exit status).
+Inspection InspectFile(const std::string& path, JsonWriter* json);
 
 // The document of a report that could not be made: {"format", "error"}.
 std::string JsonErrorDocument(const std::string& error);

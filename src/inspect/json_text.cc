@@ -5,13 +5,15 @@
 #include <cstdio>
 
 #include "inspect/code_page_437.h"
+#include "inspect/terminal_characters.h"
 #include "inspect/utf8_sequence.h"
 
 namespace {
 
-std::string Escaped(unsigned char c) {
+// A character of the Basic Multilingual Plane as a \u escape.
+std::string Escaped(std::uint32_t code) {
   char text[8];
-  std::snprintf(text, sizeof text, "\\u%04x", c);
+  std::snprintf(text, sizeof text, "\\u%04x", static_cast<unsigned>(code));
   return text;
 }
 
@@ -26,12 +28,6 @@ bool IsPlain(std::string_view text) {
 }
 
 }  // namespace
-
-std::string JsonString(std::string_view text) {
-  std::string json;
-  AppendJsonString(json, text);
-  return json;
-}
 
 void AppendJsonString(std::string& json, std::string_view text) {
   json.reserve(json.size() + text.size() + 2);
@@ -59,18 +55,17 @@ void AppendJsonString(std::string& json, std::string_view text) {
       // would act on.
       json += Escaped(static_cast<unsigned char>(text[i + 1]));
       i += 2;
+    } else if (length > 1 && IsUnseenControl(CodePointOf(text.substr(i), length))) {
+      // A bidirectional control, a zero-width character or a line separator, which
+      // would change how a terminal shows the document; the string is the same.
+      json += Escaped(CodePointOf(text.substr(i), length));
+      i += length;
     } else {
       json.append(text.substr(i, length));
       i += length;
     }
   }
   json += '"';
-}
-
-std::string JsonCodePage437(std::span<const std::uint8_t> bytes) {
-  std::string json;
-  AppendJsonCodePage437(json, bytes);
-  return json;
 }
 
 void AppendJsonCodePage437(std::string& json, std::span<const std::uint8_t> bytes) {
@@ -97,12 +92,6 @@ void AppendJsonCodePage437(std::string& json, std::span<const std::uint8_t> byte
   AppendJsonString(json, text);
 }
 
-std::string JsonHex(std::span<const std::uint8_t> bytes) {
-  std::string hex;
-  AppendJsonHex(hex, bytes);
-  return hex;
-}
-
 void AppendJsonHex(std::string& hex, std::span<const std::uint8_t> bytes) {
   constexpr char kDigits[] = "0123456789abcdef";
   hex.reserve(hex.size() + 2 * bytes.size() + 2);
@@ -114,10 +103,6 @@ void AppendJsonHex(std::string& hex, std::span<const std::uint8_t> bytes) {
   hex += '"';
 }
 
-std::string JsonNumber(std::int64_t value) { return std::to_string(value); }
-
-std::string JsonCount(std::uintmax_t value) { return std::to_string(value); }
-
 void AppendJsonNumber(std::string& json, std::int64_t value) {
   char digits[24];
   json.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
@@ -126,42 +111,4 @@ void AppendJsonNumber(std::string& json, std::int64_t value) {
 void AppendJsonCount(std::string& json, std::uintmax_t value) {
   char digits[24];
   json.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
-
-// Objects and arrays are put together in one string of the size they need, since a
-// listing nests them deep.
-std::string JsonObject(const std::vector<std::pair<std::string_view, std::string>>& members) {
-  std::size_t size = 2;
-  for (const auto& [name, value] : members) size += name.size() + value.size() + 4;
-  std::string json;
-  json.reserve(size);
-  json += '{';
-  for (const auto& [name, value] : members) {
-    if (json.size() > 1) json += ',';
-    if (IsPlain(name)) {
-      json += '"';
-      json += name;
-      json += '"';
-    } else {
-      json += JsonString(name);
-    }
-    json += ':';
-    json += value;
-  }
-  json += '}';
-  return json;
-}
-
-std::string JsonArray(const std::vector<std::string>& elements) {
-  std::size_t size = 2;
-  for (const std::string& element : elements) size += element.size() + 1;
-  std::string json;
-  json.reserve(size);
-  json += '[';
-  for (const std::string& element : elements) {
-    if (json.size() > 1) json += ',';
-    json += element;
-  }
-  json += ']';
-  return json;
 }

@@ -8,7 +8,7 @@
 #include "inspect/count_text.h"
 #include "inspect/fit_width.h"
 #include "inspect/fixed_values.h"
-#include "inspect/json_text.h"
+#include "inspect/json_writer.h"
 #include "inspect/name_text.h"
 
 namespace {
@@ -117,38 +117,73 @@ std::string LossList::Text(const std::string& directory, const std::vector<std::
   return text + fixed;
 }
 
-std::string LossList::Json(const std::string& directory, const std::vector<std::string>& skipped,
-                           const std::vector<std::string>& files,
-                           const std::optional<RunStop>& stop) const {
-  std::vector<std::string> skipped_names;
-  for (const std::string& name : skipped) skipped_names.push_back(JsonString(name));
-  std::vector<std::string> listed;
-  for (const Loss& loss : losses) {
-    std::vector<std::pair<std::string_view, std::string>> members;
-    AddJsonName(members, "file", "file_hex", loss.file);
-    members.insert(members.end(),
-                   {{"kind", JsonString(loss.kind)},
-                    {"code", JsonString(loss.code)},
-                    {"record", loss.record == 0 ? kJsonNull : JsonCount(loss.record)},
-                    {"offset", loss.offset ? JsonCount(*loss.offset) : kJsonNull},
-                    {"field", JsonString(loss.field)},
-                    {"what", JsonString(loss.what)},
-                    {"number", loss.number ? JsonNumber(*loss.number) : kJsonNull},
-                    {"input", loss.input ? ValueJson(*loss.input) : kJsonNull},
-                    {"kept", loss.kept ? JsonObject({{"field", JsonString(loss.kept_field)},
-                                                     {"value", ValueJson(*loss.kept)}})
-                                       : kJsonNull},
-                    {"reads_as", loss.reads_as ? JsonString(*loss.reads_as) : kJsonNull}});
-    listed.push_back(JsonObject(members));
+namespace {
+
+void WriteLoss(JsonWriter& json, const Loss& loss) {
+  json.BeginObject();
+  WriteName(json, "file", "file_hex", loss.file);
+  json.Member("kind").String(loss.kind).Member("code").String(loss.code).Member("record");
+  if (loss.record == 0)
+    json.Null();
+  else
+    json.Count(loss.record);
+  json.Member("offset");
+  if (loss.offset)
+    json.Count(*loss.offset);
+  else
+    json.Null();
+  json.Member("field").String(loss.field).Member("what").String(loss.what).Member("number");
+  if (loss.number)
+    json.Number(*loss.number);
+  else
+    json.Null();
+  json.Member("input");
+  if (loss.input)
+    WriteValue(json, *loss.input);
+  else
+    json.Null();
+  json.Member("kept");
+  if (loss.kept) {
+    json.BeginObject().Member("field").String(loss.kept_field).Member("value");
+    WriteValue(json, *loss.kept);
+    json.EndObject();
+  } else {
+    json.Null();
   }
-  std::vector<std::pair<std::string_view, std::string>> document;
-  AddJsonName(document, "directory", "directory_hex", directory);
-  document.insert(document.begin(), {"format", JsonString(kJsonFormat)});
-  document.insert(document.end(), {{"error", kJsonNull},
-                                   {"stop", stop ? RunStopJson(*stop) : kJsonNull},
-                                   {"skipped", JsonArray(skipped_names)},
-                                   {"files", JsonArray(files)},
-                                   {"losses", JsonArray(listed)},
-                                   {"fixed", FixedValuesJson()}});
-  return JsonObject(document) + "\n";
+  json.Member("reads_as");
+  if (loss.reads_as)
+    json.String(*loss.reads_as);
+  else
+    json.Null();
+  json.EndObject();
+}
+
+}  // namespace
+
+std::string LossList::Json(const std::string& directory, const std::vector<std::string>& skipped,
+                           const std::vector<FileSummary>& files,
+                           const std::optional<RunStop>& stop) const {
+  std::string document;
+  JsonWriter json(document);
+  json.BeginObject().Member("format").String(kJsonFormat);
+  WriteName(json, "directory", "directory_hex", directory);
+  json.Member("error").Null().Member("stop");
+  if (stop)
+    WriteRunStop(json, *stop);
+  else
+    json.Null();
+  json.Member("skipped").BeginArray();
+  for (const std::string& name : skipped) json.String(name);
+  json.EndArray().Member("files").BeginArray();
+  for (const FileSummary& file : files) {
+    json.BeginObject();
+    WriteFileMembers(json, file);
+    json.EndObject();
+  }
+  json.EndArray().Member("losses").BeginArray();
+  for (const Loss& loss : losses) WriteLoss(json, loss);
+  json.EndArray().Member("fixed");
+  WriteFixedValues(json);
+  json.EndObject();
+  return document + "\n";
 }

@@ -13,6 +13,7 @@
 
 #include "inspect/byte_runs.h"
 #include "inspect/field_text.h"
+#include "inspect/file_summary.h"
 #include "inspect/run_stop.h"
 
 // One input value that Config.Bbs or Varnolek.Ctl cannot hold whole.
@@ -67,5 +68,5 @@ struct LossList {
   // "kind", "code", "record", "offset", "field", "what", "number", "input", "kept":
   // {"field", "value"}, "reads_as"}]}, every member there, null where it has no value.
   std::string Json(const std::string& directory, const std::vector<std::string>& skipped,
-                   const std::vector<std::string>& files, const std::optional<RunStop>& stop) const;
+                   const std::vector<FileSummary>& files, const std::optional<RunStop>& stop) const;
 };

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "inspect/aligned_rows.h"
-#include "inspect/json_text.h"
+#include "inspect/json_writer.h"
 
 namespace {
 
@@ -21,9 +21,10 @@ std::string Range(std::size_t from, std::size_t size) {
 
 std::string TitleLine(const Section& section) {
   std::string title = section.title + ", " + Range(section.offset, section.size);
-  if (section.is_table && !section.entries.empty())
-    title += ": " + std::to_string(section.entries.size()) + " entries of " +
-             std::to_string(section.size / section.entries.size()) + " bytes";
+  const auto* table = std::get_if<TableBody>(&section.body);
+  if (table && !table->entries.empty())
+    title += ": " + std::to_string(table->entries.size()) + " entries of " +
+             std::to_string(section.size / table->entries.size()) + " bytes";
   return title + "\n";
 }
 
@@ -48,7 +49,7 @@ std::string RecordRows(const std::vector<Field>& fields) {
 // A table: "#" and "OFFSET", then one column per field; each run of entries that
 // show one of the empty forms becomes one note row, "5 .. 30  1417  26 entries, all
 // fields zero".
-std::string TableRows(const Section& table) {
+std::string TableRows(const TableBody& table) {
   std::vector<Column> columns = {{"#", true}, {"OFFSET", true}};
   if (!table.entries.empty())
     for (const Field& field : table.entries.front().fields)
@@ -93,66 +94,56 @@ std::string ListingText(std::string_view lead, const std::vector<Section>& secti
   if (!lead.empty()) text.append("\n").append(lead).append("\n");
   for (const Section& section : sections) {
     if (lead.empty()) text.append("\n").append(TitleLine(section));
-    text += section.is_table ? TableRows(section) : RecordRows(section.fields);
+    if (const auto* table = std::get_if<TableBody>(&section.body))
+      text += TableRows(*table);
+    else
+      text += RecordRows(std::get<RecordBody>(section.body).fields);
   }
   return text;
 }
 
+namespace {
+
 // Written out member by member into the document: a listing has a field object
 // for every field of every entry, and this is most of its time.
-void AppendFieldJson(std::string& json, const Field& field) {
-  json += "{\"offset\":";
-  AppendJsonCount(json, field.offset);
-  json += ",\"name\":";
+void WriteField(JsonWriter& json, const Field& field) {
+  json.BeginObject().Member("offset").Count(field.offset).Member("name");
   if (field.name.empty())
-    json += kJsonNull;
+    json.Null();
   else
-    AppendJsonString(json, field.name);
-  json += ",\"value\":";
-  AppendValueJson(json, field.value);
-  json += ",\"to\":";
+    json.String(field.name);
+  json.Member("value");
+  WriteValue(json, field.value);
+  json.Member("to");
   if (field.goes_to.empty())
-    json += kJsonNull;
+    json.Null();
   else
-    AppendJsonString(json, field.goes_to);
-  json += '}';
+    json.String(field.goes_to);
+  json.EndObject();
 }
 
-void AppendSectionJson(std::string& json, const Section& section) {
-  json += "{\"title\":";
-  AppendJsonString(json, section.title);
-  json += ",\"offset\":";
-  AppendJsonCount(json, section.offset);
-  json += ",\"size\":";
-  AppendJsonCount(json, section.size);
-  if (section.is_table) {
-    json += ",\"entries\":[";
-    for (std::size_t e = 0; e < section.entries.size(); ++e) {
-      const Entry& entry = section.entries[e];
-      if (e > 0) json += ',';
-      json += "{\"number\":";
-      AppendJsonCount(json, entry.number);
-      json += ",\"offset\":";
-      AppendJsonCount(json, entry.offset);
-      json += ",\"fields\":[";
-      for (std::size_t i = 0; i < entry.fields.size(); ++i) {
-        if (i > 0) json += ',';
-        AppendFieldJson(json, entry.fields[i]);
-      }
-      json += "]}";
+void WriteFields(JsonWriter& json, const std::vector<Field>& fields) {
+  json.Member("fields").BeginArray();
+  for (const Field& field : fields) WriteField(json, field);
+  json.EndArray();
+}
+
+}  // namespace
+
+void WriteSection(JsonWriter& json, const Section& section) {
+  json.BeginObject().Member("title").String(section.title);
+  json.Member("offset").Count(section.offset).Member("size").Count(section.size);
+  if (const auto* table = std::get_if<TableBody>(&section.body)) {
+    json.Member("entries").BeginArray();
+    for (const Entry& entry : table->entries) {
+      json.BeginObject().Member("number").Count(entry.number);
+      json.Member("offset").Count(entry.offset);
+      WriteFields(json, entry.fields);
+      json.EndObject();
     }
+    json.EndArray();
   } else {
-    json += ",\"fields\":[";
-    for (std::size_t i = 0; i < section.fields.size(); ++i) {
-      if (i > 0) json += ',';
-      AppendFieldJson(json, section.fields[i]);
-    }
+    WriteFields(json, std::get<RecordBody>(section.body).fields);
   }
-  json += "]}";
-}
-
-std::string SectionJson(const Section& section) {
-  std::string json;
-  AppendSectionJson(json, section);
-  return json;
+  json.EndObject();
 }

@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "inspect/field_text.h"
+#include "inspect/json_writer.h"
 
 struct Field {
   std::size_t offset;  // in the file
@@ -34,17 +36,37 @@ struct EmptyEntry {
   std::string what;  // "all fields zero"
 };
 
+// A record: named fields, one after the other.
+struct RecordBody {
+  std::vector<Field> fields;
+};
+
+// A table: entries of the same fields, and the forms in which an entry counts as
+// empty, each run of entries that match one of them being folded into one line of
+// the listing.
+struct TableBody {
+  std::vector<Entry> entries;
+  std::vector<EmptyEntry> empty;
+};
+
 struct Section {
   std::string title;   // "General block", "Message area table"
   std::size_t offset;  // in the file
   std::size_t size;
-  bool is_table = false;
-  std::vector<Field> fields = {};   // of a record
-  std::vector<Entry> entries = {};  // of a table
-  // Of a table: the empty forms, each run of entries that match one of them being
-  // folded into one line of the listing.
-  std::vector<EmptyEntry> empty = {};
+  std::variant<RecordBody, TableBody> body;
 };
+
+// Calls `visit(fields, entry number)` for the fields of a record (entry number 0)
+// or for those of each entry of a table, in order.
+template <typename Visit>
+void ForEachFieldList(const Section& section, Visit visit) {
+  if (const auto* record = std::get_if<RecordBody>(&section.body)) {
+    visit(record->fields, std::size_t{0});
+  } else {
+    for (const Entry& entry : std::get<TableBody>(section.body).entries)
+      visit(entry.fields, entry.number);
+  }
+}
 
 // The text listing of a file's sections, each line ending in a line end. With a
 // lead (an input file's: which of its fields are shown), the lead stands above the
@@ -62,7 +84,7 @@ template <typename FieldsOf>
 Section TableSection(std::string title, std::span<const std::uint8_t> bytes, std::size_t offset,
                      std::size_t count, std::size_t size, FieldsOf fields_of,
                      std::vector<EmptyEntry> other_empty = {}) {
-  Section table{std::move(title), offset, count * size, true};
+  TableBody table;
   for (std::size_t number = 1; number <= count; ++number) {
     std::size_t at = offset + size * (number - 1);
     table.entries.push_back({number, at, fields_of(bytes.subspan(at, size), at)});
@@ -70,11 +92,9 @@ Section TableSection(std::string title, std::span<const std::uint8_t> bytes, std
   std::vector<std::uint8_t> zeros(size, 0);
   table.empty.push_back({fields_of(std::span<const std::uint8_t>(zeros), 0), "all fields zero"});
   table.empty.insert(table.empty.end(), other_empty.begin(), other_empty.end());
-  return table;
+  return {std::move(title), offset, count * size, std::move(table)};
 }
 
 // A section as JSON: {"title", "offset", "size", and "fields": [{"offset",
 // "name", "value"(, "to")}] or "entries": [{"number", "offset", "fields"}]}.
-std::string SectionJson(const Section& section);
-// The same, added to the end of `json`.
-void AppendSectionJson(std::string& json, const Section& section);
+void WriteSection(JsonWriter& json, const Section& section);

@@ -6,17 +6,18 @@
 #include "host/dos_errors.h"
 #include "host/dos_names.h"
 #include "host/read_only_files.h"
-#include "inspect/json_text.h"
+#include "inspect/json_writer.h"
 #include "inspect/name_text.h"
 #include "rules/board_files.h"
 
 namespace {
 
-// Why the run could not open the existing file at `path` for writing, or "" when
-// nothing stands in its way or no file is there. The run refuses a file its owner
-// may not write, whoever runs it, and the host refuses one that the running user
-// may not write.
-std::string WhyNotWritable(const std::string& path) {
+// Why the run could not open the existing file at `path` for writing, as an input
+// or as a product it replaces (`replaced`), or "" when nothing stands in its way or
+// no file is there. The run refuses a file its owner may not write, whoever runs
+// it, and the host refuses one that the running user may not write, or one that
+// another program holds open against the run's open.
+std::string WhyNotWritable(const std::string& path, bool replaced) {
   std::string why;
   switch (LookUpEntry(path, true, why)) {
     case LookUp::kMissing:
@@ -31,6 +32,14 @@ std::string WhyNotWritable(const std::string& path) {
   }
   if (HasReadOnlyMark(path)) return "it is read-only";
   if (!MayWrite(path)) return "this user may not write it";
+  switch (TryRunOpen(path, replaced)) {
+    case RunOpen::kHeld:
+      return "it is in use by another program";
+    case RunOpen::kNotOnDisk:
+      return "it is not a regular file";
+    case RunOpen::kOpens:
+      break;
+  }
   return "";
 }
 
@@ -63,7 +72,7 @@ std::optional<RunStop> RunStopOn(const std::string& directory,
         }
       if (!present) continue;
       if (row.file == BoardFile::kFileAreas) lists_file_areas = true;
-      std::string why = WhyNotWritable(path);
+      std::string why = WhyNotWritable(path, false);
       if (!why.empty())
         return RunStop{LastPartOf(path), kind, kDosAccessDenied,
                        why + ", and the run opens its inputs for reading and writing", written};
@@ -71,7 +80,7 @@ std::optional<RunStop> RunStopOn(const std::string& directory,
     }
     // Without FileCFG.Dat the run writes no Varnolek.Ctl.
     if (row.file == BoardFile::kControl && !lists_file_areas) continue;
-    std::string why = WhyNotWritable(path);
+    std::string why = WhyNotWritable(path, true);
     if (!why.empty())
       return RunStop{LastPartOf(path), kind, kDosAccessDenied, why + ", and the run replaces it",
                      written};
@@ -93,14 +102,11 @@ std::string RunStopLine(const RunStop& stop) {
                                      : stop.writes[0] + ", but not Config.Bbs");
 }
 
-std::string RunStopJson(const RunStop& stop) {
-  std::vector<std::pair<std::string_view, std::string>> members;
-  AddJsonName(members, "file", "file_hex", stop.file);
-  std::vector<std::string> writes;
-  for (const std::string& kind : stop.writes) writes.push_back(JsonString(kind));
-  members.insert(members.end(), {{"kind", JsonString(stop.kind)},
-                                 {"error", JsonNumber(stop.error)},
-                                 {"why", JsonString(stop.why)},
-                                 {"writes", JsonArray(writes)}});
-  return JsonObject(members);
+void WriteRunStop(JsonWriter& json, const RunStop& stop) {
+  json.BeginObject();
+  WriteName(json, "file", "file_hex", stop.file);
+  json.Member("kind").String(stop.kind).Member("error").Number(stop.error);
+  json.Member("why").String(stop.why).Member("writes").BeginArray();
+  for (const std::string& kind : stop.writes) json.String(kind);
+  json.EndArray().EndObject();
 }

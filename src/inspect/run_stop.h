@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "inspect/json_writer.h"
+
 struct RunStop {
   std::string file;  // as found in the board's directory
   std::string kind;  // as the board spells it
@@ -31,4 +33,4 @@ std::optional<RunStop> RunStopOn(const std::string& directory,
 std::string RunStopLine(const RunStop& stop);
 
 // {"file", "kind", "error", "why", "writes"}
-std::string RunStopJson(const RunStop& stop);
+void WriteRunStop(JsonWriter& json, const RunStop& stop);

@@ -32,7 +32,7 @@ namespace {
 ReadStretches HeldStretches(std::span<const RecordField> fields) {
   ReadStretches held;
   for (const RecordField& field : fields)
-    if (field.kind != TableFieldKind::kUnread) held.Add(field.offset, field.size);
+    if (field.kind != FieldKind::kNone) held.Add(field.offset, field.size);
   return held;
 }
 
@@ -42,7 +42,7 @@ ReadStretches HeldStretches(std::span<const RecordField> fields) {
 void DroppedFields(std::span<const RecordField> fields, std::span<const std::uint8_t> record,
                    std::size_t at, std::size_t number, LossList& losses) {
   for (const RecordField& field : fields) {
-    if (field.kind == TableFieldKind::kUnread || IsRead(field)) continue;
+    if (field.kind == FieldKind::kNone || IsRead(field)) continue;
     auto bytes = record.subspan(field.offset, field.size);
     if (AllZero(bytes)) continue;
     losses.Add({"group-dropped", number, at + field.offset, std::string(field.name),
@@ -52,12 +52,20 @@ void DroppedFields(std::span<const RecordField> fields, std::span<const std::uin
   }
 }
 
+// Whether every byte that the conversion reads from `record`, by the rules of its
+// table, is 0: such a record converts to the entry of a record of zeros, whatever
+// the bytes it never reads hold.
+bool ReadBytesAllZero(std::span<const RecordField> fields, std::span<const std::uint8_t> record) {
+  for (const RecordField& field : fields)
+    if (IsRead(field) && !AllZero(record.subspan(field.offset, field.size))) return false;
+  return true;
+}
+
 // The only fields held but not read are groups, whose loss DroppedFields names.
 template <std::size_t N>
 constexpr bool OnlyGroupsDropped(const RecordField (&fields)[N]) {
   for (const RecordField& field : fields)
-    if (field.kind != TableFieldKind::kUnread && !IsRead(field) &&
-        field.kind != TableFieldKind::kGroup)
+    if (field.kind != FieldKind::kNone && !IsRead(field) && field.kind != FieldKind::kGroup)
       return false;
   return true;
 }
@@ -124,7 +132,7 @@ void EventLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
                   TextAt(entry, kept_start.offset, TextCapacity(kept_start), TextLimit::kCapacity),
                   std::nullopt, change->reads_as});
     // A record of zeros is an empty entry, not an event dated 1 January 1600.
-    bool empty = AllZero(record);
+    bool empty = ReadBytesAllZero(R::kFields, record);
     if (auto change = empty
                           ? std::nullopt
                           : DateChange(GetLong(record, date.offset),
@@ -152,7 +160,7 @@ void FileAreaLosses(std::span<const std::uint8_t> bytes, LossList& losses) {
                   "the area is not listed in " + std::string(name.to),
                   TextAt(record, name.offset, TextCapacity(name), TextLimit::kRead)});
     for (const RecordField& text : R::kFields)
-      if (listed && text.kind == TableFieldKind::kText &&
+      if (listed && text.kind == FieldKind::kText &&
           GetByte(record, text.offset) > TextCapacity(text))
         losses.Add(
             {"text-over-capacity", number, at + text.offset, std::string(text.name),

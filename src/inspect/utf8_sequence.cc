@@ -28,3 +28,13 @@ bool IsUtf8(std::string_view text) {
   }
   return true;
 }
+
+std::uint32_t CodePointOf(std::string_view text, std::size_t length) {
+  auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
+  };
+  if (length <= 1) return byte(0);
+  std::uint32_t code = byte(0) & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(i) & 0x3F);
+  return code;
+}

@@ -42,12 +42,12 @@ constexpr GeneralRule kGeneralRules[] = {
     {556,    kWord,           1327},
     {558,    kWord,           1329},
     {560,    kWord,           1331},
-    {562,    kTimeText,       1299,      5},
-    {568,    kTimeText,       1303,      5},
-    {574,    kTimeText,       1307,      5},
-    {580,    kTimeText,       1311,      5},
-    {586,    kTimeText,       1319,      5},
-    {592,    kTimeText,       1323,      5},
+    {562,    kTimeAsText,       1299,      5},
+    {568,    kTimeAsText,       1303,      5},
+    {574,    kTimeAsText,       1307,      5},
+    {580,    kTimeAsText,       1311,      5},
+    {586,    kTimeAsText,       1319,      5},
+    {592,    kTimeAsText,       1323,      5},
     {598,    kWordTableHead,  1333},
     {600,    kWordTableHead,  1355},
     {602,    kWordTableHead,  1377},
@@ -105,7 +105,8 @@ constexpr bool RulesTileTheGeneralBlock() {
     if (SourceSize(r) == 0 && r.source != kNoSource) return false;
     if (SourceStart(r) + SourceSize(r) > kGeneralRecordBytesRead) return false;
     if (r.kind == kWords && r.count != 5) return false;
-    if (r.kind == kTimeText && r.count != std::string_view(kLegacyTimePicture).size()) return false;
+    if (r.kind == kTimeAsText && r.count != std::string_view(kLegacyTimePicture).size())
+      return false;
     if (r.kind == kConstantText && r.constant_text.size() > r.count) return false;
     next += FieldSize(r);
   }
@@ -136,7 +137,7 @@ void ApplyRule(const GeneralRule& r, std::span<const std::uint8_t> source,
     case kFirst40:
       StoreText(legacy, r.legacy, CharactersStored(r), source, r.source);
       break;
-    case kTimeText:
+    case kTimeAsText:
       StoreText(legacy, r.legacy, r.count,
                 TimeToText(TextOf(kLegacyTimePicture), GetLong(source, r.source)));
       break;
@@ -163,45 +164,7 @@ void ApplyRule(const GeneralRule& r, std::span<const std::uint8_t> source,
   }
 }
 
-// The first part of the name of a field of each kind.
-struct FieldPrefix {
-  FieldKind kind;
-  std::string_view prefix;
-};
-
-// clang-format off
-constexpr FieldPrefix kFieldPrefixes[] = {
-    {FieldKind::kNone,        ""},
-    {FieldKind::kWord,        "Word"},
-    {FieldKind::kLong,        "Long"},
-    {FieldKind::kByte,        "Byte"},
-    {FieldKind::kBytes,       "Bytes"},
-    {FieldKind::kText,        "Text"},
-    {FieldKind::kTimeText,    "TimeText"},
-    {FieldKind::kTime,        "Time"},
-    {FieldKind::kFlag,        "Flag"},
-    {FieldKind::kWords,       "Words"},
-    {FieldKind::kWordTable,   "WordTable"},
-    {FieldKind::kConnectText, "ConnectText"},
-};
-// clang-format on
-
-// Every kind has its row, at the index of its value.
-constexpr bool PrefixesListEveryKindInOrder() {
-  std::size_t index = 0;
-  for (const FieldPrefix& row : kFieldPrefixes)
-    if (static_cast<std::size_t>(row.kind) != index++) return false;
-  return index == static_cast<std::size_t>(FieldKind::kConnectText) + 1;
-}
-static_assert(PrefixesListEveryKindInOrder());
-
 }  // namespace
-
-std::string FieldName(FieldKind kind, std::size_t offset) {
-  if (kind == FieldKind::kNone) return "";
-  return std::string(kFieldPrefixes[static_cast<std::size_t>(kind)].prefix) +
-         std::to_string(offset);
-}
 
 std::string LegacyFieldName(const GeneralRule& r) {
   return FieldName(TraitsOf(r.kind).legacy_field, r.legacy);

@@ -19,31 +19,11 @@
 #include <string_view>
 
 #include "rules/board_files.h"
+#include "rules/field_kind.h"
 
 // Stores the general block `block` (1341 bytes) from the general record `general`
 // (2084 bytes) by the same rules, for a reader that has both at hand.
 void StoreGeneralFields(std::span<const std::uint8_t> general, std::span<std::uint8_t> block);
-
-// The kinds of field in the two general-settings layouts. Each gives the first part
-// of a field's name, by the table of name prefixes in general_settings.cc.
-enum class FieldKind {
-  kNone,  // no field: a constant's source, a stretch that no rule writes
-  kWord,
-  kLong,
-  kByte,
-  kBytes,        // a run of bytes
-  kText,         // a length byte and its characters
-  kTimeText,     // a time of day as "hh:mm" text
-  kTime,         // a time of day, long seconds after midnight
-  kFlag,         // a byte, 0 or 1
-  kWords,        // a run of words
-  kWordTable,    // a table of eleven words
-  kConnectText,  // the modem's connect text
-};
-
-// A field's name: its kind followed by its decimal offset in its own record
-// ("Word3", "TimeText562", "WordTable1333"); "" for FieldKind::kNone.
-std::string FieldName(FieldKind kind, std::size_t offset);
 
 // How a stretch of the general block is filled.
 enum class GeneralRuleKind {
@@ -54,7 +34,7 @@ enum class GeneralRuleKind {
   kBytes,          // `count` source bytes, unchanged
   kText,           // the source text, stored into capacity `count`
   kFirst40,        // the source text, at most its first 40 characters stored
-  kTimeText,       // the source time of day as "hh:mm", stored into capacity `count`
+  kTimeAsText,     // the source time of day as "hh:mm", stored into capacity `count`
   kFlag,           // 1 when the source byte is not 0, else 0
   kWords,          // elements 1 .. `count` of the source word table, in order
   kConstantWord,   // the word `constant`
@@ -100,24 +80,24 @@ struct GeneralRuleTraits {
 
 namespace general_rule_traits {
 using enum GeneralRuleKind;
-using F = FieldKind;
+using Field = FieldKind;
 // clang-format off
 inline constexpr GeneralRuleTraits kTable[] = {
-//  RULE KIND        LEGACY FIELD     LEGACY SIZE  SOURCE FIELD    SKIP  SOURCE READ
-    {kWord,          F::kWord,        {2, 0},      F::kWord,       0,    {2, 0}},
-    {kWordTableHead, F::kWord,        {2, 0},      F::kWordTable,  0,    {2, 0}},
-    {kLong,          F::kLong,        {4, 0},      F::kLong,       0,    {4, 0}},
-    {kByte,          F::kByte,        {1, 0},      F::kByte,       0,    {1, 0}},
-    {kBytes,         F::kBytes,       {0, 1},      F::kBytes,      0,    {0, 1}},
-    {kText,          F::kText,        {1, 1},      F::kText,       0,    {1, 1}},
-    {kFirst40,       F::kText,        {1, 1},      F::kText,       0,    {1 + kFirstCharacters, 0}},
-    {kTimeText,      F::kTimeText,    {1, 1},      F::kTime,       0,    {4, 0}},
-    {kFlag,          F::kFlag,        {1, 0},      F::kByte,       0,    {1, 0}},
-    {kWords,         F::kWords,       {0, 2},      F::kWordTable,  2,    {0, 2}},
-    {kConstantWord,  F::kWord,        {2, 0},      F::kNone,       0,    {0, 0}},
-    {kConstantByte,  F::kByte,        {1, 0},      F::kNone,       0,    {0, 0}},
-    {kConstantText,  F::kConnectText, {1, 1},      F::kNone,       0,    {0, 0}},
-    {kUnwritten,     F::kNone,        {0, 1},      F::kNone,       0,    {0, 0}},
+//   RULE KIND       LEGACY FIELD         LEGACY SIZE SOURCE FIELD       SKIP SOURCE READ
+    {kWord,          Field::kWord,        {2, 0},     Field::kWord,      0,   {2, 0}},
+    {kWordTableHead, Field::kWord,        {2, 0},     Field::kWordTable, 0,   {2, 0}},
+    {kLong,          Field::kLong,        {4, 0},     Field::kLong,      0,   {4, 0}},
+    {kByte,          Field::kByte,        {1, 0},     Field::kByte,      0,   {1, 0}},
+    {kBytes,         Field::kBytes,       {0, 1},     Field::kBytes,     0,   {0, 1}},
+    {kText,          Field::kText,        {1, 1},     Field::kText,      0,   {1, 1}},
+    {kFirst40,       Field::kText,        {1, 1},     Field::kText,      0,   {1 + kFirstCharacters, 0}},
+    {kTimeAsText,    Field::kTimeText,    {1, 1},     Field::kTimeOfDay, 0,   {4, 0}},
+    {kFlag,          Field::kFlag,        {1, 0},     Field::kByte,      0,   {1, 0}},
+    {kWords,         Field::kWords,       {0, 2},     Field::kWordTable, 2,   {0, 2}},
+    {kConstantWord,  Field::kWord,        {2, 0},     Field::kNone,      0,   {0, 0}},
+    {kConstantByte,  Field::kByte,        {1, 0},     Field::kNone,      0,   {0, 0}},
+    {kConstantText,  Field::kConnectText, {1, 1},     Field::kNone,      0,   {0, 0}},
+    {kUnwritten,     Field::kNone,        {0, 1},     Field::kNone,      0,   {0, 0}},
 };
 // clang-format on
 }  // namespace general_rule_traits

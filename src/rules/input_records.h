@@ -92,22 +92,22 @@ static_assert(kGeneralRecordSize == 0x824 && kGeneralRecordBytesRead <= kGeneral
 namespace MessageAreaRecord {
 inline constexpr std::size_t Size = 148;
 inline constexpr std::size_t Count = 200;
-using K = TableFieldKind;
+using enum FieldKind;
 using enum TableRule;
 // clang-format off
 inline constexpr RecordField kFields[] = {
-//   OFFSET  SIZE  KIND         NAME         RULE      TO
-    {0,      41,   K::kText,    "Name",      kCutText, "Name"},
-    {41,     1,    K::kByte,    "AreaByte1", kCopy,    "AreaByte1"},
-    {42,     1,    K::kByte,    "AreaByte2", kCopy,    "AreaByte2"},
-    {43,     1,    K::kByte,    "AreaByte3", kCopy,    "AreaByte3"},
-    {44,     1,    K::kByte,    "AreaByte4", kCopy,    "AreaByte4"},
-    {45,     67,   K::kUnread,  "",          kNotRead, ""},
-    {112,    6,    K::kGroup,   "Groups[1]", kCopy,    "Groups[1]"},
-    {118,    6,    K::kGroup,   "Groups[2]", kCopy,    "Groups[2]"},
-    {124,    6,    K::kGroup,   "Groups[3]", kNotRead, ""},
-    {130,    6,    K::kGroup,   "Groups[4]", kCopy,    "Groups[3]"},
-    {136,    12,   K::kUnread,  "",          kNotRead, ""},
+//   OFFSET SIZE KIND    NAME         RULE      TO
+    {0,     41,  kText,  "Name",      kCutText, "Name"},
+    {41,    1,   kByte,  "AreaByte1", kCopy,    "AreaByte1"},
+    {42,    1,   kByte,  "AreaByte2", kCopy,    "AreaByte2"},
+    {43,    1,   kByte,  "AreaByte3", kCopy,    "AreaByte3"},
+    {44,    1,   kByte,  "AreaByte4", kCopy,    "AreaByte4"},
+    {45,    67,  kNone,  "",          kNotRead, ""},
+    {112,   6,   kGroup, "Groups[1]", kCopy,    "Groups[1]"},
+    {118,   6,   kGroup, "Groups[2]", kCopy,    "Groups[2]"},
+    {124,   6,   kGroup, "Groups[3]", kNotRead, ""},
+    {130,   6,   kGroup, "Groups[4]", kCopy,    "Groups[3]"},
+    {136,   12,  kNone,  "",          kNotRead, ""},
 };
 // clang-format on
 }  // namespace MessageAreaRecord
@@ -119,18 +119,18 @@ static_assert(MessageAreaRecord::Count == kMessageAreaEntryCount);
 namespace EventRecord {
 inline constexpr std::size_t Size = 19;
 inline constexpr std::size_t Count = 30;
-using K = TableFieldKind;
+using enum FieldKind;
 using enum TableRule;
 // clang-format off
 inline constexpr RecordField kFields[] = {
-//   OFFSET  SIZE  KIND           NAME          RULE       TO
-    {0,      1,    K::kByte,      "Status",     kStatus,   "Status"},
-    {1,      4,    K::kTimeOfDay, "StartTime",  kTimeText, "StartTimeText"},
-    {5,      1,    K::kByte,      "EventByte1", kCopy,     "EventByte1"},
-    {6,      1,    K::kByte,      "EventByte2", kCopy,     "EventByte2"},
-    {7,      1,    K::kByte,      "EventByte3", kCopy,     "EventByte3"},
-    {8,      4,    K::kDayNumber, "EventDate",  kDateText, "EventDateText"},
-    {12,     7,    K::kUnread,    "",           kNotRead,  ""},
+//   OFFSET SIZE KIND        NAME          RULE         TO
+    {0,     1,   kByte,      "Status",     kStatus,     "Status"},
+    {1,     4,   kTimeOfDay, "StartTime",  kTimeAsText, "StartTimeText"},
+    {5,     1,   kByte,      "EventByte1", kCopy,       "EventByte1"},
+    {6,     1,   kByte,      "EventByte2", kCopy,       "EventByte2"},
+    {7,     1,   kByte,      "EventByte3", kCopy,       "EventByte3"},
+    {8,     4,   kDayNumber, "EventDate",  kDateAsText, "EventDateText"},
+    {12,    7,   kNone,      "",           kNotRead,    ""},
 };
 // clang-format on
 }  // namespace EventRecord
@@ -142,16 +142,16 @@ static_assert(EventRecord::Size == kEventEntrySize && EventRecord::Count == kEve
 namespace FileAreaRecord {
 inline constexpr std::size_t Size = 234;
 inline constexpr std::size_t Count = 200;
-using K = TableFieldKind;
+using enum FieldKind;
 using enum TableRule;
 // clang-format off
 inline constexpr RecordField kFields[] = {
-//   OFFSET  SIZE  KIND        NAME            RULE      TO
-    {0,      67,   K::kText,   "Name",         kListed,  kControlFile},
-    {67,     67,   K::kText,   "Path",         kListed,  kControlFile},  // the area's directory
-    {134,    70,   K::kUnread, "",             kNotRead, ""},
-    {204,    2,    K::kWord,   "ListedNumber", kListed,  kControlFile},
-    {206,    28,   K::kUnread, "",             kNotRead, ""},
+//   OFFSET SIZE KIND   NAME            RULE      TO
+    {0,     67,  kText, "Name",         kListed,  kControlFile},
+    {67,    67,  kText, "Path",         kListed,  kControlFile},  // the area's directory
+    {134,   70,  kNone, "",             kNotRead, ""},
+    {204,   2,   kWord, "ListedNumber", kListed,  kControlFile},
+    {206,   28,  kNone, "",             kNotRead, ""},
 };
 // clang-format on
 inline constexpr std::size_t Name = FieldNamed(kFields, "Name").offset;

@@ -130,16 +130,16 @@ inline constexpr std::size_t Size = 6;
 
 // The fields of one entry of the event table.
 namespace LegacyEventEntry {
-using K = TableFieldKind;
+using enum FieldKind;
 // clang-format off
 inline constexpr EntryField kFields[] = {
-//   OFFSET  SIZE  KIND      NAME
-    {0,      1,    K::kByte, "Status"},
-    {1,      6,    K::kText, "StartTimeText"},  // the start time as "hh:mm"
-    {7,      1,    K::kByte, "EventByte1"},
-    {8,      1,    K::kByte, "EventByte2"},
-    {9,      1,    K::kByte, "EventByte3"},
-    {10,     9,    K::kText, "EventDateText"},  // the event's date as "mm/dd/yy"
+//   OFFSET SIZE KIND   NAME
+    {0,     1,   kByte, "Status"},
+    {1,     6,   kText, "StartTimeText"},  // the start time as "hh:mm"
+    {7,     1,   kByte, "EventByte1"},
+    {8,     1,   kByte, "EventByte2"},
+    {9,     1,   kByte, "EventByte3"},
+    {10,    9,   kText, "EventDateText"},  // the event's date as "mm/dd/yy"
 };
 // clang-format on
 inline constexpr std::size_t StartTimeText = FieldNamed(kFields, "StartTimeText").offset;
@@ -154,18 +154,18 @@ static_assert(LegacyEventEntry::StartTimeCapacity == sizeof kLegacyTimePicture -
 // The fields of one entry of the message area table: the record's groups 1, 2 and 4
 // become its three.
 namespace LegacyMessageAreaEntry {
-using K = TableFieldKind;
+using enum FieldKind;
 // clang-format off
 inline constexpr EntryField kFields[] = {
-//   OFFSET  SIZE  KIND       NAME
-    {0,      17,   K::kText,  "Name"},
-    {17,     1,    K::kByte,  "AreaByte1"},
-    {18,     1,    K::kByte,  "AreaByte2"},
-    {19,     1,    K::kByte,  "AreaByte3"},
-    {20,     1,    K::kByte,  "AreaByte4"},
-    {21,     6,    K::kGroup, "Groups[1]"},
-    {27,     6,    K::kGroup, "Groups[2]"},
-    {33,     6,    K::kGroup, "Groups[3]"},
+//   OFFSET SIZE KIND    NAME
+    {0,     17,  kText,  "Name"},
+    {17,    1,   kByte,  "AreaByte1"},
+    {18,    1,   kByte,  "AreaByte2"},
+    {19,    1,   kByte,  "AreaByte3"},
+    {20,    1,   kByte,  "AreaByte4"},
+    {21,    6,   kGroup, "Groups[1]"},
+    {27,    6,   kGroup, "Groups[2]"},
+    {33,    6,   kGroup, "Groups[3]"},
 };
 // clang-format on
 inline constexpr std::size_t Name = FieldNamed(kFields, "Name").offset;

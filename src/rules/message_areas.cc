@@ -10,13 +10,13 @@
 namespace {
 
 namespace R = MessageAreaRecord;
-namespace E = LegacyMessageAreaEntry;
+namespace Entry = LegacyMessageAreaEntry;
 
-static_assert(DestinationsFit(R::kFields, E::kFields, {}));
+static_assert(DestinationsFit(R::kFields, Entry::kFields, {}));
 
 }  // namespace
 
 void StoreMessageAreaEntry(std::span<const std::uint8_t, MessageAreaRecord::Size> record,
                            std::span<std::uint8_t, kMessageAreaEntrySize> entry) {
-  for (const RecordField& field : R::kFields) StoreSharedRule(field, E::kFields, record, entry);
+  for (const RecordField& field : R::kFields) StoreSharedRule(field, Entry::kFields, record, entry);
 }

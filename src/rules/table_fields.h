@@ -11,33 +11,24 @@
 #include <span>
 #include <string_view>
 
-// What a field holds.
-enum class TableFieldKind {
-  kUnread,  // no field: bytes the conversion never reads
-  kByte,
-  kWord,
-  kTimeOfDay,  // a long of seconds after midnight, -1 for none
-  kDayNumber,  // a long of days from 1 January 1600, -1 for none
-  kText,       // a length byte and its characters: capacity size - 1
-  kGroup,      // a message area's group (AreaGroup): a word and four bytes
-};
+#include "rules/field_kind.h"
 
 // How the conversion reads a field of a record into the field it goes to.
 enum class TableRule {
-  kNotRead,   // never read
-  kCopy,      // its bytes, unchanged, into a field of the same size
-  kStatus,    // an event's status: the byte, with 2 written as 0
-  kTimeText,  // a time of day, as "hh:mm" text
-  kDateText,  // a day number, as the text of the event date's picture
-  kCutText,   // the text, cut to the capacity of the field it goes to
-  kListed,    // read by the file area list for its line in Varnolek.Ctl
+  kNotRead,     // never read
+  kCopy,        // its bytes, unchanged, into a field of the same size
+  kStatus,      // an event's status: the byte, with 2 written as 0
+  kTimeAsText,  // a time of day, as "hh:mm" text
+  kDateAsText,  // a day number, as the text of the event date's picture
+  kCutText,     // the text, cut to the capacity of the field it goes to
+  kListed,      // read by the file area list for its line in Varnolek.Ctl
 };
 
 // A field of a legacy table entry.
 struct EntryField {
   std::size_t offset;  // within the entry
   std::size_t size;
-  TableFieldKind kind;
+  FieldKind kind;
   std::string_view name;
 };
 
@@ -45,7 +36,7 @@ struct EntryField {
 struct RecordField {
   std::size_t offset;  // within the record
   std::size_t size;
-  TableFieldKind kind;
+  FieldKind kind;
   std::string_view name;  // "" for a stretch that no field holds
   TableRule rule;
   std::string_view to;  // the entry field it goes to, or the file it is listed in

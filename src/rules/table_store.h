@@ -32,7 +32,7 @@ constexpr bool DestinationsFit(const RecordField (&fields)[N], const EntryField 
     if (to == M) return false;
     if (field.rule == TableRule::kCopy && entry_fields[to].size != field.size) return false;
     if (field.rule == TableRule::kCutText &&
-        (field.kind != TableFieldKind::kText || entry_fields[to].kind != TableFieldKind::kText))
+        (field.kind != FieldKind::kText || entry_fields[to].kind != FieldKind::kText))
       return false;
   }
   return true;

@@ -2,7 +2,6 @@
 #include "run/failure_rule.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "host/process_end.h"
@@ -17,19 +16,113 @@ std::uint16_t FileNumberOf(std::string_view path) {
   return static_cast<std::uint16_t>(hash ^ hash >> 16);
 }
 
+namespace {
+
+constexpr std::string_view kLead = "Runtime error ";
+
+// Appends `text` to `message`, as far as the buffer holds it.
+void Append(RuntimeErrorText& message, std::string_view text) {
+  for (char c : text)
+    if (message.length < message.bytes.size()) message.bytes[message.length++] = c;
+}
+
+// Four upper-case hexadecimal digits of `value`.
+void AppendHex(RuntimeErrorText& message, std::uint16_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4)
+    Append(message, {&kDigits[(value >> shift) & 0xF], 1});
+}
+
+void AppendLocation(RuntimeErrorText& message, CallSite where) {
+  AppendHex(message, FileNumberOf(where.file_name()));
+  Append(message, ":");
+  AppendHex(message, static_cast<std::uint16_t>(where.line() & 0xFFFF));
+}
+
+// "005 at 3A7C:0041": the code's three digits (codes are DOS error numbers, 0 to
+// 255) and the location.
+void AppendCodeAndLocation(RuntimeErrorText& message, DosError code, CallSite where) {
+  unsigned number = static_cast<unsigned>(code) % 1000;
+  const char digits[] = {static_cast<char>('0' + number / 100),
+                         static_cast<char>('0' + number / 10 % 10),
+                         static_cast<char>('0' + number % 10)};
+  Append(message, {digits, sizeof digits});
+  Append(message, " at ");
+  AppendLocation(message, where);
+}
+
+struct Meaning {
+  DosError code;
+  const char* text;
+};
+
+// Device errors are 150 plus the device's own error number.
+constexpr Meaning kMeanings[] = {
+    {kDosFileNotFound, "file not found"},
+    {kDosPathNotFound, "path not found"},
+    {kDosTooManyOpenFiles, "too many open files"},
+    {kDosAccessDenied, "access denied"},
+    {kDosInvalidHandle, "invalid handle"},
+    {kDosInsufficientMemory, "not enough memory for the file operation"},
+    {kDosFileExists, "file exists"},
+    {kDosDiskWriteError, "disk write error"},
+    {kDosDeviceError + 0, "disk is write-protected"},
+    {kDosDeviceError + 1, "unknown unit"},
+    {kDosDeviceError + 2, "drive not ready"},
+    {kDosDeviceError + 3, "unknown command"},
+    {kDosDeviceError + 4, "data error"},
+    {kDosDeviceError + 5, "bad request"},
+    {kDosDeviceError + 6, "seek error"},
+    {kDosDeviceError + 7, "unknown media type"},
+    {kDosDeviceError + 8, "sector not found"},
+    {kDosDeviceError + 9, "printer out of paper"},
+    {kDosDeviceError + 10, "write fault"},
+    {kDosDeviceError + 11, "read fault"},
+    {kDosGeneralFailure, "general failure"},
+    {kDosOutOfMemory, "out of memory"},
+};
+
+}  // namespace
+
 std::string LocationOf(CallSite where) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", FileNumberOf(where.file_name()),
-                static_cast<unsigned>(where.line() & 0xFFFF));
-  return text;
+  RuntimeErrorText location;
+  AppendLocation(location, where);
+  return std::string(location.view());
 }
 
-std::string RuntimeErrorMessage(DosError code, CallSite where) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%03d", code);
-  return "Runtime error " + std::string(digits) + " at " + LocationOf(where) + ".\r\n";
+RuntimeErrorText RuntimeErrorTextOf(DosError code, CallSite where) {
+  RuntimeErrorText message;
+  Append(message, kLead);
+  AppendCodeAndLocation(message, code, where);
+  Append(message, ".\r\n");
+  return message;
 }
 
-void EndWithRuntimeError(DosError code, CallSite where) {
-  EndProcess(RuntimeErrorMessage(code, where), code);
+std::string_view MeaningOf(DosError code) {
+  for (const Meaning& meaning : kMeanings)
+    if (meaning.code == code) return meaning.text;
+  return "error";
+}
+
+RuntimeErrorText RuntimeErrorNote(DosError code, CallSite where, CheckedCall call) {
+  RuntimeErrorText note;
+  for (std::string_view part :
+       {std::string_view("revertor: "), call.subject, std::string_view(": "), call.operation,
+        std::string_view(": "), MeaningOf(code), std::string_view(" ("), kLead})
+    Append(note, part);
+  AppendCodeAndLocation(note, code, where);
+  Append(note, ")\n");
+  return note;
+}
+
+std::string MissingFileNote(std::string_view name) {
+  return "revertor: " + std::string(name) + ": missing; the run stopped and wrote nothing\n";
+}
+
+void NoteMissingFile(std::string_view name) { NoteOnStandardError(MissingFileNote(name)); }
+
+void EndWithRuntimeError(DosError code, CallSite where, CheckedCall call) {
+  RuntimeErrorText message = RuntimeErrorTextOf(code, where);
+  RuntimeErrorText note = RuntimeErrorNote(code, where, call);
+  EndProcess(message.view(), code, note.view());
 }

@@ -17,10 +17,10 @@ void StoreGeneralBlock() {
 void ConvertGeneralSettings() {
   ShowStatus(Joined({"Reading : ", kGeneralSettingsFile}));
   DosFile file;
-  CheckIo(DosOpen(file, kGeneralSettingsFile));
+  CheckFile(DosOpen(file, kGeneralSettingsFile), "open", kGeneralSettingsFile);
   // One request for the whole record into the zeroed buffer: a shorter file leaves
   // the rest zero, and nothing after the first 2084 bytes is read.
-  CheckIo(DosRead(file, GeneralRecordBytes()));
-  CheckIo(DosClose(file));
+  CheckFile(DosRead(file, GeneralRecordBytes()), "read", kGeneralSettingsFile);
+  CheckFile(DosClose(file), "close", kGeneralSettingsFile);
   StoreGeneralBlock();
 }

@@ -13,7 +13,7 @@ void WriteLegacyConfig() {
   DosFile file;
   // The status line spells the name as the board does; the file system is given
   // the run's own spelling.
-  CheckIo(DosCreate(file, kLegacyConfigOnDisk));
-  CheckIo(DosWrite(file, LegacyConfigBytes()));
-  CheckIo(DosClose(file));
+  CheckFile(DosCreate(file, kLegacyConfigOnDisk), "create", kLegacyConfigOnDisk);
+  CheckFile(DosWrite(file, LegacyConfigBytes()), "write", kLegacyConfigOnDisk);
+  CheckFile(DosClose(file), "replace", kLegacyConfigOnDisk);
 }

@@ -19,15 +19,15 @@ std::size_t ahead_held = 0;   // bytes of read_ahead filled by the last read
 // used up. `wanted` counts the bytes of the file that the records still to come
 // need and that no read has asked for yet; no read goes beyond them. The buffer is
 // zeroed before each read, so what the file does not deliver reads as zeros.
-void TakeRecord(DosFile& file, std::span<std::uint8_t> record, std::size_t& wanted,
-                CallSite where) {
+void TakeRecord(DosFile& file, std::string_view name, std::span<std::uint8_t> record,
+                std::size_t& wanted, CallSite where) {
   while (!record.empty()) {
     if (ahead_taken == ahead_held) {
       ahead_held = std::min(sizeof read_ahead, wanted);
       ahead_taken = 0;
       wanted -= ahead_held;
       std::memset(read_ahead, 0, ahead_held);
-      CheckIo(DosRead(file, std::span(read_ahead, ahead_held)), where);
+      CheckFile(DosRead(file, std::span(read_ahead, ahead_held)), "read", name, where);
     }
     std::size_t part = std::min(record.size(), ahead_held - ahead_taken);
     std::memcpy(record.data(), read_ahead + ahead_taken, part);
@@ -38,13 +38,13 @@ void TakeRecord(DosFile& file, std::span<std::uint8_t> record, std::size_t& want
 
 }  // namespace
 
-void ReadRecords(DosFile& file, std::size_t size, std::size_t count, StoreRecord store,
-                 RecordBuffers buffers, CallSite where) {
+void ReadRecords(DosFile& file, std::string_view name, std::size_t size, std::size_t count,
+                 StoreRecord store, RecordBuffers buffers, CallSite where) {
   ahead_taken = ahead_held = 0;
   std::size_t wanted = size * count;
   for (std::size_t number = 1; number <= count; ++number) {
     std::uint8_t* record = ObtainBuffer(size, where);
-    TakeRecord(file, std::span(record, size), wanted, where);
+    TakeRecord(file, name, std::span(record, size), wanted, where);
     store(number, record);
     if (buffers == RecordBuffers::kReleasedAfterStore) ReleaseBuffer(record);
   }
@@ -52,8 +52,9 @@ void ReadRecords(DosFile& file, std::size_t size, std::size_t count, StoreRecord
 
 void ReadRecordFile(const RecordFileRead& read, CallSite where) {
   DosFile file;
-  CheckIo(DosOpen(file, read.name), where);
-  ReadRecords(file, read.record_size, read.record_count, read.store, read.buffers, where);
+  CheckFile(DosOpen(file, read.name), "open", read.name, where);
+  ReadRecords(file, read.name, read.record_size, read.record_count, read.store, read.buffers,
+              where);
   if (read.before_close != nullptr) read.before_close();
-  CheckIo(DosClose(file), where);
+  CheckFile(DosClose(file), "close", read.name, where);
 }

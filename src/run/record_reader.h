@@ -47,6 +47,6 @@ struct RecordFileRead {
 void ReadRecordFile(const RecordFileRead& read, CallSite where = CallSite::Current());
 
 // Stores records 1 to `count` of `size` bytes from the current position of the open
-// `file`, as ReadRecordFile does, and leaves the file open.
-void ReadRecords(DosFile& file, std::size_t size, std::size_t count, StoreRecord store,
-                 RecordBuffers buffers, CallSite where = CallSite::Current());
+// `file`, whose name is `name`, as ReadRecordFile does, and leaves the file open.
+void ReadRecords(DosFile& file, std::string_view name, std::size_t size, std::size_t count,
+                 StoreRecord store, RecordBuffers buffers, CallSite where = CallSite::Current());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 #include "harness/run_texts.h"
@@ -15,6 +16,14 @@ void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::s
   std::string message = run.output.substr(transcript.size());
   EXPECT_TRUE(std::regex_match(message, std::regex(RuntimeErrorPattern(code) + "\r\n")))
       << "after the last text: [" << message << "]";
+  // Standard error ends with a line that names the failed call, what it worked on
+  // and what the code means, with the same location. (A wrapper such as strace may
+  // have written before it.)
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03d", code);
+  const std::regex note("(^|\n)revertor: [^\n]+: [a-z ]+: [^\n]+ \\(Runtime error " +
+                        std::string(digits) + " at " + LocationIn(run.output) + "\\)\n$");
+  EXPECT_TRUE(std::regex_search(run.errors, note)) << "standard error: [" << run.errors << "]";
 }
 
 std::string LocationIn(const std::string& output) {

@@ -8,7 +8,8 @@
 
 #include "harness/run_revertor.h"
 
-// Expects `run` to have ended with run-time error `code` after exactly `texts`.
+// Expects `run` to have ended with run-time error `code` after exactly `texts`, and
+// standard error to name the call that failed, with the same location.
 void ExpectFailureAfter(const RunResult& run, int code, const std::vector<std::string>& texts);
 
 // The location in the run-time error message of `output` ("3A7C:0041"); "" if it

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "harness/child_environment.h"
+#include "harness/reachable_program.h"
 
 // ---- the emulated screen ----
 
@@ -115,6 +116,63 @@ std::vector<std::string> RowHistory(const std::string& bytes, int row, int colum
   return history;
 }
 
+namespace {
+
+// The background that the parameters of an SGR sequence leave current, starting from
+// `background` (empty: the default), as the parameters that select it again.
+std::string BackgroundAfter(std::string background, const std::string& parameters) {
+  std::vector<std::string> fields;
+  std::stringstream split(parameters);
+  for (std::string field; std::getline(split, field, ';');) fields.push_back(field);
+  if (fields.empty()) fields.push_back("");
+  for (std::size_t at = 0; at < fields.size(); ++at) {
+    const std::string& field = fields[at];
+    int value = field.empty() ? 0 : std::stoi(field);
+    if (value == 0 || value == 49) {
+      background.clear();
+    } else if ((value >= 40 && value <= 47) || (value >= 100 && value <= 107)) {
+      background = field;
+    } else if (value == 48 && at + 1 < fields.size()) {
+      std::size_t count = fields[at + 1] == "5" ? 2 : 4;  // 48;5;n or 48;2;r;g;b
+      background.clear();
+      for (std::size_t i = at; i <= at + count && i < fields.size(); ++i)
+        background += (i == at ? "" : ";") + fields[i];
+      at += count;
+    } else if (value == 38 && at + 1 < fields.size()) {
+      at += fields[at + 1] == "5" ? 2 : 4;
+    }
+  }
+  return background;
+}
+
+}  // namespace
+
+std::string AsErasingInOwnColours(const std::string& bytes) {
+  std::string shown;
+  std::string background;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t escape = bytes.find("\x1b[", at);
+    if (escape == std::string::npos) break;
+    std::size_t final = bytes.find_first_not_of("0123456789;:?", escape + 2);
+    if (final == std::string::npos) break;
+    shown += bytes.substr(at, escape - at);
+    std::string sequence = bytes.substr(escape, final + 1 - escape);
+    char kind = bytes[final];
+    if (kind == 'm') {
+      background = BackgroundAfter(background, bytes.substr(escape + 2, final - escape - 2));
+      shown += sequence;
+    } else if (kind == 'J' || kind == 'K' || kind == 'X') {
+      shown += "\x1b[49m" + sequence;
+      if (!background.empty()) shown += "\x1b[" + background + "m";
+    } else {
+      shown += sequence;
+    }
+    at = final + 1;
+  }
+  return shown + bytes.substr(at);
+}
+
 // ---- running the binary on a pseudo-terminal ----
 
 double PtyRun::SecondsUntil(const std::string& text) const {
@@ -132,7 +190,8 @@ std::vector<std::string> EnvironmentFor(const PtyOptions& options) {
   std::vector<std::string> entries;
   if (!options.term.empty()) entries.push_back("TERM=" + options.term);
   entries.insert(entries.end(), options.environment.begin(), options.environment.end());
-  return ChildEnvironment({"TERM", "COLUMNS", "LINES"}, entries);
+  // A NO_COLOR of the tester's own would take the colours off every screen.
+  return ChildEnvironment({"TERM", "COLUMNS", "LINES", "NO_COLOR"}, entries);
 }
 
 // In the child: a session of its own with the terminal as its controlling terminal
@@ -175,7 +234,8 @@ PtyRun RunOnTerminal(const std::filesystem::path& directory, const PtyOptions& o
   std::vector<std::string> argv = options.command;
   if (argv.empty()) {
     argv = options.wrapper;
-    argv.push_back(REVERTOR_BINARY);
+    // A wrapper may run the binary as another user, who must be able to reach it.
+    argv.push_back(options.wrapper.empty() ? REVERTOR_BINARY : ReachableByOthers(REVERTOR_BINARY));
     argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   }
   std::vector<std::string> env = EnvironmentFor(options);
@@ -289,8 +349,13 @@ std::string NotGivenBack(const PtyRun& run) {
   std::string settings = SettingsDifference(run.before, run.after);
   if (!settings.empty()) problems += "settings differ: " + settings;
   constexpr std::string_view kReset = "\x1b[0m";
-  bool drew = run.raw.find("\x1b[") != std::string::npos;
-  if (drew && !std::string_view(run.raw).ends_with(kReset))
+  bool coloured = false;
+  for (std::size_t at = run.raw.find("\x1b["); at != std::string::npos && !coloured;
+       at = run.raw.find("\x1b[", at + 1)) {
+    std::size_t final = run.raw.find_first_not_of("0123456789;", at + 2);
+    coloured = final != std::string::npos && run.raw[final] == 'm';
+  }
+  if (coloured && !std::string_view(run.raw).ends_with(kReset))
     problems += "attributes not reset at the end";
   return problems;
 }

@@ -73,6 +73,12 @@ std::string RowWith(int column, const std::string& text, int columns = 80);
 std::vector<std::string> RowHistory(const std::string& bytes, int row, int columns = 80,
                                     int rows = 25);
 
+// The bytes as a terminal that erases in its own colours shows them (GNU screen, for
+// one): each erase of the screen, of a row or of characters (ED, EL, ECH) is made in
+// the default background, while the current background stays current for the text
+// after it. libvterm itself erases in the current background, as xterm does.
+std::string AsErasingInOwnColours(const std::string& bytes);
+
 // Something the harness does to the run once its output since the previous action
 // contains `after_output` (empty: at once) and `delay_seconds` more have passed: write `keys` to
 // the terminal as if typed, then send `signal_number` to the process if it is not 0, then give the
@@ -142,6 +148,6 @@ std::size_t CountOf(const std::string& bytes, const std::string& text);
 std::string SettingsDifference(const termios& a, const termios& b);
 
 // Empty when the run gave the terminal back: its settings as they were before the
-// run and, if the run drew on the screen, its attributes reset by the last bytes it
-// wrote. Otherwise what was not given back.
+// run and, if the run set attributes (colours), its attributes reset by the last
+// bytes it wrote. Otherwise what was not given back.
 std::string NotGivenBack(const PtyRun& run);

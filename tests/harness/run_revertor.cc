@@ -16,6 +16,7 @@
 
 #include "harness/child_environment.h"
 #include "harness/json_schema.h"
+#include "harness/reachable_program.h"
 #include "harness/short_pauses.h"
 
 namespace {
@@ -59,14 +60,17 @@ RunResult RunRevertor(const std::filesystem::path& directory, const RunOptions& 
 
 RunResult RunProgram(const std::filesystem::path& program, const std::filesystem::path& directory,
                      const RunOptions& options) {
+  // A wrapper may run the program as another user, who must be able to reach it.
+  const bool wrapped = !options.wrapper.empty();
   std::vector<std::string> argv = options.wrapper;
-  argv.push_back(program.string());
+  argv.push_back(wrapped ? ReachableByOthers(program.string()) : program.string());
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
 
   // The child writes the plain transcript unless the test gives a TERM of its own.
   std::vector<std::string> entries{"TERM=dumb"};
   entries.insert(entries.end(), options.environment.begin(), options.environment.end());
   if (program == REVERTOR_BINARY && !options.real_pauses) entries = WithPausesCutShort(entries);
+  if (wrapped) entries = WithReachablePreload(entries);
   std::vector<std::string> env = ChildEnvironment({}, entries);
 
   int out_pipe[2], err_pipe[2];

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "harness/short_pauses.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,23 +8,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether every user may read `file`: it and each directory above it open to others.
-bool OthersCanRead(const fs::path& file) {
-  struct stat status {};
-  if (stat(file.c_str(), &status) != 0 || (status.st_mode & S_IROTH) == 0) return false;
-  for (fs::path directory = file.parent_path();; directory = directory.parent_path()) {
-    if (stat(directory.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
-    if (directory == directory.root_path() || directory.empty()) return true;
-  }
-}
-
 // The library to preload; empty where the tests keep the real pauses.
 const std::string& Library() {
   static const std::string library = [] {
     const char* named = std::getenv("REVERTOR_TEST_SHORT_PAUSES");
     if (named == nullptr || *named == '\0') return std::string();
-    fs::path path = fs::absolute(named);
-    return OthersCanRead(path) ? path.string() : std::string();
+    return fs::absolute(named).string();
   }();
   return library;
 }

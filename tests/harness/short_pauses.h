@@ -11,6 +11,7 @@
 
 // `entries` ("NAME=value", the extra environment of a revertor run) with the library
 // added to LD_PRELOAD, beside any library the test preloads itself, and the
-// sanitizers told that it comes first. Unchanged where no library is named, or where
-// the library could not be read by every user, as by a run as another user.
+// sanitizers told that it comes first; unchanged where no library is named. (A run
+// under a wrapper, which may be another user's, preloads a copy that user can reach,
+// as it runs such a copy of the program: harness/reachable_program.h.)
 std::vector<std::string> WithPausesCutShort(std::vector<std::string> entries);

@@ -129,7 +129,8 @@ const CommandCase kHostileCases[] = {
     {"MissingFile", {kHostile + ".bbs"}, 66},
     {"DiffWithAMissingFile", {"--diff", kCafe + ".bbs", kHostile}, 2},
     {"LossesOfAMissingFolder", {"--losses", kHostile}, 2},
-    {"UnknownOption", {"-" + kHostile}, 64},
+    // A long option, which getopt_long names whole.
+    {"UnknownOption", {"--" + kHostile}, 64},
 };
 
 class WindowsInspectorHostileNames : public testing::TestWithParam<CommandCase> {};
@@ -163,6 +164,42 @@ TEST_P(WindowsInspectorHostileNames, AreEscapedInItsErrorLines) {
 
 INSTANTIATE_TEST_SUITE_P(, WindowsInspectorHostileNames, testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return info.param.name; });
+
+// A name that deceives the eye: U+202E, the right-to-left override, makes
+// "TAD.GFCavraT" read as "TarvaCFG.DAT"; U+200B and U+FEFF are not seen at all.
+// The Windows build shows each byte of them as \xNN, as the Linux build does, in
+// a listing's heading and in an error line.
+const std::string kDeceptive = "\xE2\x80\xAETAD.GFCavraT\xE2\x80\x8B\xEF\xBB\xBF";
+const std::string kDeceptiveShown = "\\xE2\\x80\\xAETAD.GFCavraT\\xE2\\x80\\x8B\\xEF\\xBB\\xBF";
+
+TEST(WindowsInspectorDeceptiveNames, AreEscapedAsOnLinux) {
+  ScratchDir dir;
+  LayOut(dir);
+  fs::copy_file(kSampleBoard / "expected" / "Config.BBs", dir / kDeceptive);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{kDeceptive}, std::vector<std::string>{kDeceptive + ".old"}}) {
+    SCOPED_TRACE(arguments.front());
+    RunOptions linux_options;
+    linux_options.arguments = arguments;
+    linux_options.environment = {"LANG=C.UTF-8", "LC_ALL="};
+    RunResult linux_run = RunProgram(REVERTOR_INSPECT, dir.path(), linux_options);
+    RunOptions windows_options;
+    windows_options.wrapper = {"wine"};
+    windows_options.environment = kWineEnvironment;
+    windows_options.arguments = arguments;
+    RunResult windows_run = RunProgram(kWindowsInspect, dir.path(), windows_options);
+
+    EXPECT_EQ(windows_run.exit_status, linux_run.exit_status) << windows_run.errors;
+    EXPECT_EQ(windows_run.output, linux_run.output);
+    EXPECT_EQ(windows_run.errors, linux_run.errors);
+    EXPECT_NE((windows_run.output + windows_run.errors).find(kDeceptiveShown), std::string::npos)
+        << windows_run.output << windows_run.errors;
+    for (const char* raw : {"\xE2\x80\xAE", "\xE2\x80\x8B", "\xEF\xBB\xBF"}) {
+      EXPECT_EQ(windows_run.output.find(raw), std::string::npos);
+      EXPECT_EQ(windows_run.errors.find(raw), std::string::npos);
+    }
+  }
+}
 
 // Under Wine a Unix FIFO stands for a named pipe put in a file's place. Swapped
 // with the file again and again (an atomic exchange of the two names) while the
@@ -228,6 +265,38 @@ TEST(WindowsInspectorConsole, ShowsNamesAndCodePageTextAtAnyCodePage) {
               std::string::npos)
         << run.raw;
   }
+}
+
+// On a console the error line is broken to the console's width, as on a terminal
+// of Linux: here the 80 columns of the terminal that Wine's console draws on.
+TEST(WindowsInspectorConsole, FitsTheErrorLineToItsWidth) {
+  ScratchDir dir;
+  fs::copy_file(kSampleBoard / "expected" / "Config.BBs", dir / "Config.BBs");
+  fs::copy_file(kSampleBoard / "EventCFG.Dat", dir / "EventCFG.Dat");
+  PtyOptions options;
+  options.command = {"wine", "cmd", "/c",
+                     "Z:" + kWindowsInspect.string() + " --diff Config.BBs EventCFG.Dat"};
+  for (char& c : options.command.back())
+    if (c == '/') c = '\\';
+  options.environment = kWineEnvironment;
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 2) << run.raw;
+  TerminalScreen screen(run.raw, 80, 25);
+  std::string shown;
+  for (int row = 1; row <= 25; ++row) {
+    std::string line = screen.Row(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) shown += line + "\n";
+  }
+  // Each line ends at a blank of the text and the next begins two blanks in: the
+  // words are all there, and none was wrapped by the terminal in the middle.
+  EXPECT_EQ(shown,
+            "revertor-inspect: Config.BBs is Config.Bbs (legacy configuration record) but\n"
+            "  EventCFG.Dat is EventCFG.Dat (events): files of different kinds are not\n"
+            "  compared\n")
+      << run.raw;
 }
 
 }  // namespace

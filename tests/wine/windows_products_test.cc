@@ -19,80 +19,17 @@
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "harness/small_disk.h"
+#include "wine/wine_board.h"
 #include "wine/wine_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSampleBoard = REVERTOR_SAMPLE_DIR;
-const char* const kInputs[] = {"TarvaCFG.Dat", "MsgCFG.Dat", "EventCFG.Dat", "FileCFG.Dat"};
-
-std::string Bytes(const fs::path& file) {
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return "<missing>";
-  std::string bytes;
-  char block[4096];
-  std::size_t count;
-  while ((count = std::fread(block, 1, sizeof block, in)) > 0) bytes.append(block, count);
-  std::fclose(in);
-  return bytes;
-}
-
-// What the run writes for the sample board.
-const std::string kNewRecord = Bytes(kSampleBoard / "expected" / "Config.BBs");
-const std::string kNewList = Bytes(kSampleBoard / "expected" / "Varnolek.Ctl");
-
-void CopySampleBoard(const fs::path& board) {
-  for (const char* input : kInputs) fs::copy_file(kSampleBoard / input, board / input);
-}
-
 // The names a product may have in a folder, by spelling, with its old bytes.
 struct Spelling {
   std::string name;
   std::string old_bytes;
-};
-
-// Another Windows program that holds `file` open, sharing nothing, while it lives.
-class HeldFile {
- public:
-  HeldFile(const fs::path& directory, const std::string& file) {
-    std::string command = "cd '" + directory.string() + "' && exec env";
-    for (const std::string& setting : kWineEnvironment) command += " '" + setting + "'";
-    command += " wine '" + (kWindowsHelpers / "hold_file.exe").string() + "' '" + file + "'";
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
-    child_ = fork();
-    if (child_ == 0) {
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      close(to_child[1]);
-      close(from_child[0]);
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    input_ = to_child[1];
-    char said[5] = {};
-    held_ = read(from_child[0], said, 4) == 4 && std::string(said) == "held";
-    close(from_child[0]);
-  }
-  ~HeldFile() {
-    if (input_ >= 0) close(input_);
-    if (child_ > 0) {
-      int status;
-      waitpid(child_, &status, 0);
-    }
-  }
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
-  bool held() const { return held_; }
-
- private:
-  pid_t child_ = -1;
-  int input_ = -1;
-  bool held_ = false;
 };
 
 // Second spellings of the products: the product's name refers to the entry of its
@@ -135,7 +72,7 @@ TEST_P(WindowsSecondSpelling, KeepsEverySpellingCompleteAndReplacesTheOneNamed) 
   const SpellingCase& c = GetParam();
   ScratchDir linux_dir, windows_dir;
   for (const ScratchDir* dir : {&linux_dir, &windows_dir}) {
-    CopySampleBoard(dir->path());
+    CopySampleInputs(dir->path());
     for (const auto* spellings : {&c.records, &c.lists})
       for (const Spelling& spelling : *spellings) dir->Write(spelling.name, spelling.old_bytes);
   }
@@ -160,7 +97,7 @@ TEST_P(WindowsSecondSpelling, KeepsEverySpellingCompleteAndReplacesTheOneNamed) 
           << spelling.name;
     }
   }
-  std::vector<std::string> expected_entries(std::begin(kInputs), std::end(kInputs));
+  std::vector<std::string> expected_entries(std::begin(kSampleInputs), std::end(kSampleInputs));
   for (const auto* spellings : {&c.records, &c.lists})
     for (const Spelling& spelling : *spellings) expected_entries.push_back(spelling.name);
   std::sort(expected_entries.begin(), expected_entries.end());
@@ -184,7 +121,7 @@ TEST(WindowsLinkedProducts, StayLinksAndTheirFilesAreReplacedWhole) {
   for (const ScratchDir* dir : {&linux_dir, &windows_dir}) {
     fs::create_directory(*dir / "board");
     fs::create_directory(*dir / "elsewhere");
-    CopySampleBoard(*dir / "board");
+    CopySampleInputs(*dir / "board");
     dir->Write("elsewhere/record", "the earlier record, somewhat longer than the new one...");
     dir->Write("elsewhere/list", "the earlier list");
     fs::create_symlink("../elsewhere/record", *dir / "board" / "Config.BBs");
@@ -218,7 +155,7 @@ TEST(WindowsLinkedProducts, ALinkToAFolderIsRefusedWith5) {
   for (const ScratchDir* dir : {&linux_dir, &windows_dir}) {
     fs::create_directory(*dir / "board");
     fs::create_directory(*dir / "elsewhere");
-    CopySampleBoard(*dir / "board");
+    CopySampleInputs(*dir / "board");
     dir->Write("elsewhere/kept", "kept");
     fs::create_symlink("../elsewhere", *dir / "board" / "Config.BBs");
   }
@@ -231,21 +168,6 @@ TEST(WindowsLinkedProducts, ALinkToAFolderIsRefusedWith5) {
   EXPECT_EQ(linux_run.exit_status, 5) << linux_run.output;
   EXPECT_EQ(UnexpectedChanges(before, StateOf(windows_dir / "elsewhere")), "");
   EXPECT_EQ(ContentsOf(windows_dir / "board"), ContentsOf(linux_dir / "board"));
-}
-
-// Fills the file system of `directory` with the file `filler`, leaving `spare`
-// bytes free.
-void FillUpLeaving(const fs::path& directory, std::size_t spare) {
-  fs::path reserve = directory / "reserve";
-  {
-    std::FILE* out = std::fopen(reserve.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    const std::string bytes(spare, 'R');
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
-    ASSERT_EQ(std::fclose(out), 0);
-  }
-  FillUp(directory, "filler");
-  fs::remove(reserve);
 }
 
 // Where the disk fills up: the free space left, and the products the run gets to
@@ -273,7 +195,7 @@ TEST_P(WindowsFullDisk, EndsWith101AndLeavesNoFileBehind) {
   fs::create_directory(board);
   SmallDisk disk(board);
   ASSERT_TRUE(disk.mounted()) << "tmpfs could not be mounted on " << board;
-  CopySampleBoard(board);
+  CopySampleInputs(board);
   dir.Write("board/Config.BBs", "the earlier record");
   dir.Write("board/Varnolek.Ctl", "the earlier list");
   FillUpLeaving(board, c.spare);
@@ -297,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Places, WindowsFullDisk, testing::ValuesIn(kFullDiskCas
 // file nor one that the system makes for the exchange is left.
 TEST(WindowsHeldProduct, EndsWith5AndLeavesTheOldFileAndNothingElse) {
   ScratchDir dir;
-  CopySampleBoard(dir.path());
+  CopySampleInputs(dir.path());
   dir.Write("Config.BBs", "the earlier record");
   dir.Write("Varnolek.Ctl", "the earlier list");
   DirectoryState before = StateOf(dir.path());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/account_board.h"
 #include "harness/board_fixture.h"
 #include "harness/directory_state.h"
 #include "harness/pty_screen.h"
@@ -128,6 +129,8 @@ TEST_P(WindowsBuild, EndsWritesAndReportsAsTheLinuxBuild) {
   EXPECT_EQ(linux_run.exit_status, c.exit_status) << linux_run.output;
   EXPECT_EQ(windows_run.exit_status, c.exit_status) << windows_run.output << windows_run.errors;
   EXPECT_EQ(windows_run.output, linux_run.output);
+  // The reason of a stop on standard error, the same line on both hosts.
+  EXPECT_EQ(windows_run.errors, linux_run.errors);
   EXPECT_EQ(ContentsOf(windows_dir.path()), ContentsOf(linux_dir.path()));
   EXPECT_EQ(UnexpectedChanges(before, StateOf(windows_dir.path()), c.written), "");
   // A product that was there before is replaced by a new file, not rewritten in
@@ -170,9 +173,17 @@ struct AnswerCase {
 };
 
 const AnswerCase kAnswerCases[] = {
-    {"RevertorVersion", false, {"--version"}, 0},    {"RevertorShortHelp", false, {"-h"}, 0},
-    {"RevertorWrongArgument", false, {"board"}, 64}, {"InspectorVersion", true, {"--version"}, 0},
+    {"RevertorVersion", false, {"--version"}, 0},
+    {"RevertorShortHelp", false, {"-h"}, 0},
+    {"RevertorWrongArgument", false, {"board"}, 64},
+    {"InspectorVersion", true, {"--version"}, 0},
     {"InspectorShortHelp", true, {"-h"}, 0},
+    // The inspector's options as getopt_long reads them, with its own messages.
+    {"InspectorVersionShortened", true, {"--vers"}, 0},
+    {"InspectorUnknownOption", true, {"--verbose"}, 64},
+    {"InspectorUnknownShortOption", true, {"-x"}, 64},
+    {"InspectorArgumentToAnOptionThatTakesNone", true, {"--json=yes"}, 64},
+    {"InspectorLossesOfADirectoryGivenTwice", true, {"--lo=a", "b"}, 64},
 };
 
 class WindowsAnswers : public testing::TestWithParam<AnswerCase> {};
@@ -196,6 +207,54 @@ TEST_P(WindowsAnswers, AreThoseOfTheLinuxBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, WindowsAnswers, testing::ValuesIn(kAnswerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The ZIP's example script, run by cmd in a board folder, with the revertor.exe
+// beside it: it ends with revertor's status, as "if errorlevel" finds it, or with 2
+// of its own where there is no board.
+struct ScriptCase {
+  const char* name;
+  std::function<void(const ScratchDir&)> lay_out;
+  int exit_status;
+  bool converted;  // the folder then holds the products of the sample board
+};
+
+const ScriptCase kScriptCases[] = {
+    {"SampleBoard", CopySampleBoard, 0, true},
+    {"NoBoard", [](const ScratchDir&) {}, 2, false},
+    {"ReadOnlyGeneralSettings",
+     [](const ScratchDir& dir) {
+       CopySampleBoard(dir);
+       MakeReadOnly(dir / "TarvaCFG.Dat");
+     },
+     5, false},
+};
+
+class WindowsScript : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(WindowsScript, EndsWithTheStatusOfTheRun) {
+  const ScriptCase& c = GetParam();
+  ScratchDir programs, board, elsewhere;
+  std::filesystem::copy_file(kWindowsRevertor, programs / "revertor.exe");
+  std::filesystem::copy_file(REVERTOR_WINDOWS_SCRIPT, programs / "convert-board.bat");
+  c.lay_out(board);
+  RunOptions options;
+  options.wrapper = {"wine"};
+  options.environment = kWineEnvironment;
+  options.arguments = {"/c", WindowsPathOf(programs / "convert-board.bat"),
+                       WindowsPathOf(board.path())};
+  RunResult run = RunProgram("cmd", elsewhere.path(), options);
+
+  EXPECT_EQ(run.exit_status, c.exit_status) << run.output << run.errors;
+  EXPECT_EQ(board.Has("Config.BBs"), c.converted);
+  if (c.converted) {
+    EXPECT_EQ(board.Read("Config.BBs"), ContentOf(kSampleBoard / "expected" / "Config.BBs"));
+    EXPECT_EQ(board.Read("Varnolek.Ctl"), ContentOf(kSampleBoard / "expected" / "Varnolek.Ctl"));
+  }
+  EXPECT_TRUE(elsewhere.Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, WindowsScript, testing::ValuesIn(kScriptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 PtyOptions WineOnTerminal() {
@@ -381,6 +440,48 @@ TEST_P(WindowsConsoleGivenBack, ModesAndColoursAreAsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WindowsConsoleGivenBack, testing::ValuesIn(kConsoleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a console whose own colours are black on white (`color F0`), every cell of the
+// window's 80 x 25 has the text's black background when the run ends, the cells it
+// cleared among them; with NO_COLOR set the run sets no colour and every cell keeps
+// the console's own white. Either way the console's colours are given back.
+struct ConsoleColoursCase {
+  const char* name;
+  std::vector<std::string> environment;
+  std::string cells;
+};
+
+const ConsoleColoursCase kConsoleColoursCases[] = {
+    {"BlackOnWhite", {}, "cells bg0=2000"},
+    {"BlackOnWhiteNoColor", {"NO_COLOR=1"}, "cells bgF=2000"},
+};
+
+class WindowsConsoleColours : public testing::TestWithParam<ConsoleColoursCase> {};
+
+TEST_P(WindowsConsoleColours, EveryCellHasTheTextsBackground) {
+  const ConsoleColoursCase& c = GetParam();
+  ScratchDir dir;
+  CopySampleBoard(dir);
+  PtyOptions options;
+  options.command = {"wine", (kWindowsHelpers / "console_around_run.exe").string(),
+                     WindowsPathOf(dir / "console.txt"), WindowsPathOf(kWindowsRevertor), "F0"};
+  options.environment = kWineEnvironment;
+  options.environment.insert(options.environment.end(), c.environment.begin(), c.environment.end());
+
+  PtyRun run = RunOnTerminal(dir.path(), options);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  std::vector<std::uint8_t> bytes = dir.Read("console.txt");
+  std::vector<std::string> report = LinesOf(std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(report.size(), 4u) << std::string(bytes.begin(), bytes.end());
+  EXPECT_EQ(report[0].substr(report[0].find("colours=")), "colours=f0");
+  EXPECT_EQ(report[1].substr(6), report[0].substr(7)) << "the console's state not given back";
+  EXPECT_EQ(report[3], c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WindowsConsoleColours, testing::ValuesIn(kConsoleColoursCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

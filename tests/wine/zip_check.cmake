@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The Windows ZIP holds, in one folder, the two programs, the inspector's JSON
-# Schemas and the texts for Windows users, each text with Windows line ends and no
-# tab: the README, the manual for Windows, NEWS and the licence; no DLL. The README
+# Schemas, the sample board as the tree has it, an example script and the texts for
+# Windows users, each text and the script with Windows line ends and no tab: the
+# README, the manual for Windows, NEWS and the licence; no DLL. The README
 # and the manual each list every exit status revertor can end with. Each program
 # carries its version resource, with this version, its own file name and the
 # copyright.
@@ -24,24 +25,34 @@ list(SORT found)
 set(expected)
 # The JSON Schemas of the inspector's documents sit in schema/, as in the tree.
 file(GLOB schemas RELATIVE ${SOURCE_DIR}/docs ${SOURCE_DIR}/docs/schema/*.schema.json)
-foreach(name LICENSE.txt MANUAL.txt NEWS.txt README.txt revertor-inspect.exe revertor.exe
-             ${schemas})
+file(GLOB_RECURSE sample RELATIVE ${SOURCE_DIR}/examples ${SOURCE_DIR}/examples/sample-board/*)
+list(FILTER sample EXCLUDE REGEX "/\\.gitattributes$")
+foreach(name LICENSE.txt MANUAL.txt NEWS.txt README.txt convert-board.bat revertor-inspect.exe
+             revertor.exe ${schemas} ${sample})
   list(APPEND expected revertor-${VERSION}-win64/${name})
 endforeach()
 list(SORT expected)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the ZIP holds:\n  ${found}\nexpected:\n  ${expected}")
 endif()
+# The sample board byte for byte.
+foreach(name IN LISTS sample)
+  file(SHA256 ${SOURCE_DIR}/examples/${name} source_sum)
+  file(SHA256 ${folder}/${name} shipped_sum)
+  if(NOT source_sum STREQUAL shipped_sum)
+    message(FATAL_ERROR "${name} in the ZIP is not examples/${name}")
+  endif()
+endforeach()
 # (Read as bytes: file(READ) as text drops carriage returns.)
-foreach(text LICENSE MANUAL NEWS README)
-  file(READ ${folder}/${text}.txt content HEX)
+foreach(text LICENSE.txt MANUAL.txt NEWS.txt README.txt convert-board.bat)
+  file(READ ${folder}/${text} content HEX)
   string(REGEX REPLACE "(..)" "\\1;" bytes "${content}")
   set(previous "")
   set(lines 0)
   foreach(byte ${bytes})
     if(byte STREQUAL "09" OR (byte STREQUAL "0a" AND NOT previous STREQUAL "0d")
        OR (previous STREQUAL "0d" AND NOT byte STREQUAL "0a"))
-      message(FATAL_ERROR "${text}.txt: every line must end in CR LF, and no tab may be left")
+      message(FATAL_ERROR "${text}: every line must end in CR LF, and no tab may be left")
     endif()
     if(byte STREQUAL "0a")
       math(EXPR lines "${lines} + 1")
@@ -49,7 +60,15 @@ foreach(text LICENSE MANUAL NEWS README)
     set(previous ${byte})
   endforeach()
   if(lines LESS 15)
-    message(FATAL_ERROR "${text}.txt has only ${lines} lines")
+    message(FATAL_ERROR "${text} has only ${lines} lines")
+  endif()
+endforeach()
+# The README tells what to do about the mark Windows gives a downloaded file.
+file(READ ${folder}/README.txt readme_text)
+foreach(word "Unblock-File" "SmartScreen")
+  string(FIND "${readme_text}" "${word}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "README.txt says nothing of ${word}")
   endif()
 endforeach()
 # The texts written for Windows fit a console or a Notepad window of 80 columns.

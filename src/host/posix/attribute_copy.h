@@ -2,7 +2,12 @@
 // The extended attributes of a product that is replaced, carried over to the new
 // file: its access control list (system.posix_acl_access), a security label, the
 // user's own attributes. With the owner, group and mode, they say who may use the
-// file, so the new file must have exactly the old one's, no more and no fewer.
+// file, so the new file must have exactly the old one's, no more and no fewer: a
+// file capability too, which is why the copy is made again once the content is
+// written. (libattr's attr_copy_fd does not serve here: it leaves out, without
+// saying so, the attributes that its configuration file names, and keeps those the
+// new file has and the old one lacks, so a copy that is not exact, which must make
+// the product be rewritten in place instead, would pass for one that is.)
 #pragma once
 
 // Makes the extended attributes of the new file `handle` those of the old file that

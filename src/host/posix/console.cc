@@ -24,6 +24,15 @@ constexpr int kKeyboard = STDIN_FILENO;
 bool screen = false;
 int columns = kLayoutColumns;
 int rows = kLayoutRows;
+// NO_COLOR: the screen in the terminal's own colours, with no colour sequence.
+bool colours = true;
+// Whether the terminal erases in the current background; where it does not, the
+// run writes blanks in place of its erases, so the cells take the run's black.
+bool erases_in_current_colours = true;
+// Where the cursor is, from 1, for the blanks of a clear to the end of its row; 0
+// while no move has placed it.
+int cursor_column = 0;
+int cursor_row = 0;
 
 // The keyboard's settings before the run, restored on every way out.
 struct termios saved_settings;
@@ -172,7 +181,7 @@ DosError Send(std::string_view bytes) { return held_sequences.Send(bytes, WriteA
 void Hold(std::string_view sequence) { held_sequences.Hold(sequence, WriteAll); }
 
 DosError WriteSgr(int parameter, void (*remember)(int)) {
-  if (!screen) return kDosOk;
+  if (!screen || !colours) return kDosOk;
   ConsoleBusy busy;
   remember(parameter);
   attributes_changed = 1;
@@ -195,10 +204,18 @@ void ConsoleOpen() {
     screen = false;
     return;
   }
+  colours = !ColoursRefused(std::getenv("NO_COLOR"));
+  erases_in_current_colours = ErasesInCurrentColours(term);
+  RememberErasesInCurrentColours(erases_in_current_colours);
   // The run owns the screen from here on, so every way out resets the attributes,
-  // also one that comes before the colours are first set, such as a termination
-  // signal just after the screen was cleared.
-  attributes_changed = 1;
+  // also one that comes before the text's colours are set, such as a termination
+  // signal just after the screen was cleared. The screen starts on the console's
+  // black, which the first clear sends.
+  if (colours) {
+    attributes_changed = 1;
+    RememberBackground(BackgroundSgrOf(kConsoleBackground));
+    Hold(SgrSequence(BackgroundSgrOf(kConsoleBackground)).view());
+  }
   drawing = 1;
   TakeKeyboard();
 }
@@ -207,13 +224,19 @@ DosError ConsoleClear() {
   if (!screen) return kDosOk;
   ConsoleBusy busy;
   RememberClear();
-  return Send(kClearScreen);
+  cursor_column = cursor_row = 1;
+  if (DosError error = Send(kClearScreen)) return error;
+  // Erased in the terminal's own colours: the run's are written over them.
+  if (colours && !erases_in_current_colours) return WriteBlankLayout(WriteAll);
+  return kDosOk;
 }
 
 void ConsoleGoTo(std::uint8_t column, std::uint8_t row) {
   if (!screen || column < 1 || column > columns || row < 1 || row > rows) return;
   ConsoleBusy busy;
   RememberGoTo(column, row);
+  cursor_column = column;
+  cursor_row = row;
   Hold(CursorPositionSequence(column, row).view());
 }
 
@@ -221,13 +244,24 @@ void ConsoleClearToEndOfRow() {
   if (!screen) return;
   ConsoleBusy busy;
   RememberClearToEndOfRow();
-  Hold(kClearToEndOfRow);
+  // The row's blanks to the layout's edge, then the cursor back where it was; past
+  // that edge, or with the cursor unknown, there is no cell of the layout to colour.
+  if (!colours || erases_in_current_colours || cursor_column < 1 ||
+      cursor_column > kLayoutColumns) {
+    Hold(kClearToEndOfRow);
+    return;
+  }
+  Hold(kBlankRow.substr(static_cast<std::size_t>(cursor_column - 1)));
+  Hold(CursorPositionSequence(static_cast<unsigned>(cursor_column),
+                              static_cast<unsigned>(cursor_row))
+           .view());
 }
 
 DosError ConsoleWrite(std::string_view text) {
   if (!screen) return text.empty() ? kDosOk : WriteJoined(text, "\n", WriteAll);
   ConsoleBusy busy;
   RememberText(text);
+  if (cursor_column > 0) cursor_column += static_cast<int>(text.size());
   return Send(text);
 }
 

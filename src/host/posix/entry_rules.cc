@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "host/posix/entry_rules.h"
 
-#include <linux/magic.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 
@@ -9,9 +8,6 @@
 #include <cstdio>
 
 namespace {
-
-// Not in every kernel's headers.
-constexpr unsigned long kConfigFsMagic = 0x62656570;
 
 constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
 constexpr mode_t kOthersReadWrite = S_IROTH | S_IWOTH;
@@ -58,15 +54,47 @@ bool MayUseLinkedEntry(int directory, const struct stat& directory_info, int ent
   return true;
 }
 
-bool IsOnKernelFileSystem(int handle) {
-  static constexpr unsigned long kKernelFileSystems[] = {
-      PROC_SUPER_MAGIC, SYSFS_MAGIC,      CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC,
-      DEBUGFS_MAGIC,    SECURITYFS_MAGIC, TRACEFS_MAGIC,      kConfigFsMagic,
-      BPF_FS_MAGIC,     EFIVARFS_MAGIC,   DEVPTS_SUPER_MAGIC,
+bool IsOnOrdinaryFileSystem(int handle) {
+  // By the magic number statfs gives. The list holds the file systems whose files
+  // are data on a disk, in memory or on a file server; the kernel's own (proc,
+  // sysfs, message queues, huge pages, ...) and FUSE, whose files are whatever the
+  // program behind it answers, are not on it.
+  static constexpr unsigned long kOrdinaryFileSystems[] = {
+      0xEF53,      // ext2, ext3, ext4
+      0x58465342,  // xfs
+      0x9123683E,  // btrfs
+      0xF2F52010,  // f2fs
+      0x2FC12FC1,  // zfs
+      0xCA451A4E,  // bcachefs
+      0x52654973,  // reiserfs
+      0x3153464A,  // jfs
+      0x3434,      // nilfs2
+      0x01021994,  // tmpfs
+      0x858458F6,  // ramfs
+      0x794C7630,  // overlayfs
+      0x4D44,      // vfat, msdos
+      0x2011BAB0,  // exfat
+      0x5346544E,  // ntfs3, ntfs
+      0x4244,      // hfs
+      0x482B,      // hfsplus
+      0x6969,      // nfs
+      0xFF534D42,  // cifs
+      0xFE534D42,  // smb3
+      0x517B,      // smbfs
+      0x01021997,  // 9p (shared folders of virtual machines)
+      0x00C36400,  // ceph
+      0x01161970,  // gfs2
+      0x7461636F,  // ocfs2
+      0x5346414F,  // afs
+      0xF15F,      // ecryptfs
+      0x73717368,  // squashfs
+      0xE0F5E1E2,  // erofs
+      0x9660,      // iso9660
+      0x15013346,  // udf
   };
   struct statfs info;
-  if (fstatfs(handle, &info) != 0) return true;
-  for (unsigned long magic : kKernelFileSystems)
+  if (fstatfs(handle, &info) != 0) return false;
+  for (unsigned long magic : kOrdinaryFileSystems)
     if (static_cast<unsigned long>(info.f_type) == magic) return true;
   return false;
 }

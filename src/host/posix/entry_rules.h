@@ -18,8 +18,12 @@
 //
 // Kernel files: a link followed only because its owner owns what it leads to
 // (see path_walk.h) lets that owner aim the run at files of its own that are no
-// data, such as /proc/<pid>/ files of its processes, or its own terminal; such a
-// link may lead only to a regular file on an ordinary file system.
+// data: /proc/<pid>/ files of its processes, its own terminal, a message queue or a
+// huge page file on a file system it may mount or fill, or a file served by a FUSE
+// program of its own, which may answer anything or keep a read waiting for ever.
+// So such a link may lead only to a regular file on a file system known to hold
+// ordinary files; any other is refused, however new, rather than a list of those
+// to refuse being kept that would always miss one.
 #pragma once
 
 #include <sys/stat.h>
@@ -30,7 +34,8 @@
 bool MayUseLinkedEntry(int directory, const struct stat& directory_info, int entry,
                        const struct stat& info);
 
-// Whether `handle` (any handle, O_PATH too) is on a file system of the kernel's own:
-// proc, sysfs, cgroup, debugfs, securityfs, tracefs, configfs, bpf, efivarfs or
-// devpts. True also when the host cannot say.
-bool IsOnKernelFileSystem(int handle);
+// Whether `handle` (any handle, O_PATH too) is on a file system known to hold
+// ordinary files (the table in entry_rules.cc: the disk file systems, tmpfs,
+// overlayfs, FAT, exFAT and NTFS, the network ones); false for any other, FUSE
+// included, and when the host cannot say.
+bool IsOnOrdinaryFileSystem(int handle);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "host/posix/entry_rules.h"
+#include "host/posix/owned_handle.h"
 
 namespace {
 
@@ -131,107 +132,112 @@ bool MayUseEntry(int directory, const struct stat& here, int handle, const struc
 }
 
 // What a link followed only on its owner's account may lead to: a regular file on
-// an ordinary file system (or a new one in an ordinary directory).
+// a file system known to hold ordinary files (or a new one in a directory there).
 bool MayBeReachedOnOwnership(int handle, const struct stat* info) {
   if (info != nullptr && !S_ISREG(info->st_mode)) return false;
-  return !IsOnKernelFileSystem(handle);
+  return IsOnOrdinaryFileSystem(handle);
 }
 
-// The walk itself, with `directory` the handle it stands in; the caller closes
-// whatever `directory` holds at the end.
-DosError Walk(const std::string& path, int& directory, WalkedPath& walked) {
+// Where the walk stands: what is left to walk, the directory it is in (a handle on
+// it, its status and attributes), the links followed so far, and whether one of
+// them was followed only because its owner owns its target.
+struct Walk {
   Steps steps;
-  PushComponents(steps, path);
-  if (steps.overflowed()) return kDosPathNotFound;
-  directory = OpenStart(!path.empty() && path[0] == '/' ? "/" : ".");
-  struct stat here;
+  OwnedHandle directory;
+  struct stat here {};
   std::uint64_t here_attributes = 0;
-  if (directory < 0 || !StatusOf(directory, here, here_attributes))
-    return DosErrorOf(errno, DosOperation::kOpen);
   int links = 0;
-  // Whether a link on the way was followed only because its owner owns its target.
   bool on_ownership = false;
-  while (!steps.empty()) {
-    Step step = std::move(steps.back());
-    steps.pop_back();
+};
+
+// Stands the walk in the directory `name` names (relative to the current one).
+DosError StartIn(Walk& walk, const char* name, bool for_reading) {
+  walk.directory.Reset(for_reading ? OpenStart(name) : OpenPathOf(AT_FDCWD, name));
+  if (!walk.directory.valid() || !StatusOf(walk.directory.get(), walk.here, walk.here_attributes))
+    return DosErrorOf(errno, DosOperation::kOpen);
+  return kDosOk;
+}
+
+// Puts the target of the link `link` (owned by `owner`) where the link was, to be
+// walked next; an absolute target is walked from the root.
+DosError FollowLink(Walk& walk, OwnedHandle link, uid_t owner) {
+  std::string target;
+  if (++walk.links > kMostLinks || !ReadLink(link.get(), target)) return kDosPathNotFound;
+  walk.steps.push_back({"", true, owner});
+  PushComponents(walk.steps, target);
+  if (walk.steps.overflowed()) return kDosPathNotFound;
+  if (!target.empty() && target[0] == '/') return StartIn(walk, "/", false);
+  return kDosOk;
+}
+
+// The last name has no entry: the product is made there, if what leads there may.
+DosError SettleMissingEntry(const Walk& walk, const std::string& name, WalkedPath& walked) {
+  if (walk.on_ownership && !MayBeReachedOnOwnership(walk.directory.get(), nullptr))
+    return kDosAccessDenied;
+  walked.entry = name;
+  walked.directory_append_only = (walk.here_attributes & STATX_ATTR_APPEND) != 0;
+  return kDosOk;
+}
+
+// The last name's entry, `entry`, with its status: what the last links lead to is
+// this entry, and each of them must be allowed to reach it.
+DosError SettleLastEntry(Walk& walk, const std::string& name, OwnedHandle entry,
+                         const struct stat& info, std::uint64_t attributes, WalkedPath& walked) {
+  for (const Step& rest : walk.steps) {
+    if (!MayFollow(rest, info.st_uid)) return kDosAccessDenied;
+    walk.on_ownership = walk.on_ownership || !TrustedLinkOwner(rest.link_owner);
+  }
+  if (walk.on_ownership && !MayBeReachedOnOwnership(entry.get(), &info)) return kDosAccessDenied;
+  walked.entry = name;
+  walked.exists = true;
+  walked.info = info;
+  walked.handle = entry.release();
+  walked.directory_append_only = (walk.here_attributes & STATX_ATTR_APPEND) != 0;
+  walked.mount_point = (attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  // A file with no name left was renamed over (or removed) between the lookup and
+  // the status.
+  walked.changed = !S_ISDIR(info.st_mode) && info.st_nlink == 0;
+  return kDosOk;
+}
+
+// The walk itself, one step at a time; on success `walk.directory` holds the
+// directory of the entry.
+DosError WalkSteps(const std::string& path, Walk& walk, WalkedPath& walked) {
+  PushComponents(walk.steps, path);
+  if (walk.steps.overflowed()) return kDosPathNotFound;
+  if (DosError error = StartIn(walk, !path.empty() && path[0] == '/' ? "/" : ".", true))
+    return error;
+  while (!walk.steps.empty()) {
+    Step step = std::move(walk.steps.back());
+    walk.steps.pop_back();
     if (step.ends_link) {
-      if (!MayFollow(step, here.st_uid)) return kDosAccessDenied;
-      on_ownership = on_ownership || !TrustedLinkOwner(step.link_owner);
+      if (!MayFollow(step, walk.here.st_uid)) return kDosAccessDenied;
+      walk.on_ownership = walk.on_ownership || !TrustedLinkOwner(step.link_owner);
       continue;
     }
     if (step.name == ".") continue;
-    bool last = NoNameLeft(steps);
-    int handle = OpenPathOf(directory, step.name.c_str());
-    if (handle < 0) {
+    bool last = NoNameLeft(walk.steps);
+    OwnedHandle entry(OpenPathOf(walk.directory.get(), step.name.c_str()));
+    if (!entry.valid()) {
       int cause = errno;
-      if (UntrustedLinkPending(steps)) return kDosAccessDenied;
-      if (cause == ENOENT && last) {
-        if (on_ownership && !MayBeReachedOnOwnership(directory, nullptr)) return kDosAccessDenied;
-        walked.entry = step.name;
-        walked.directory_append_only = (here_attributes & STATX_ATTR_APPEND) != 0;
-        return kDosOk;
-      }
+      if (UntrustedLinkPending(walk.steps)) return kDosAccessDenied;
+      if (cause == ENOENT && last) return SettleMissingEntry(walk, step.name, walked);
       return cause == ENOENT ? kDosPathNotFound : DosErrorOf(cause, DosOperation::kOpen);
     }
     struct stat info;
     std::uint64_t attributes = 0;
-    if (!StatusOf(handle, info, attributes)) {
-      int cause = errno;
-      close(handle);
-      return DosErrorOf(cause, DosOperation::kOpen);
-    }
-    if (!MayUseEntry(directory, here, handle, info)) {
-      close(handle);
-      return kDosAccessDenied;
-    }
+    if (!StatusOf(entry.get(), info, attributes)) return DosErrorOf(errno, DosOperation::kOpen);
+    if (!MayUseEntry(walk.directory.get(), walk.here, entry.get(), info)) return kDosAccessDenied;
     if (S_ISLNK(info.st_mode)) {
-      std::string target;
-      bool readable = ++links <= kMostLinks && ReadLink(handle, target);
-      close(handle);
-      if (!readable) return kDosPathNotFound;
-      steps.push_back({"", true, info.st_uid});
-      PushComponents(steps, target);
-      if (steps.overflowed()) return kDosPathNotFound;
-      if (!target.empty() && target[0] == '/') {
-        close(directory);
-        directory = OpenPathOf(AT_FDCWD, "/");
-        if (directory < 0 || !StatusOf(directory, here, here_attributes))
-          return DosErrorOf(errno, DosOperation::kOpen);
-      }
+      if (DosError error = FollowLink(walk, std::move(entry), info.st_uid)) return error;
       continue;
     }
-    if (last) {
-      // What the last links lead to is this entry; each must be allowed to reach it.
-      for (const Step& rest : steps) {
-        if (!MayFollow(rest, info.st_uid)) {
-          close(handle);
-          return kDosAccessDenied;
-        }
-        on_ownership = on_ownership || !TrustedLinkOwner(rest.link_owner);
-      }
-      if (on_ownership && !MayBeReachedOnOwnership(handle, &info)) {
-        close(handle);
-        return kDosAccessDenied;
-      }
-      walked.entry = step.name;
-      walked.exists = true;
-      walked.info = info;
-      walked.handle = handle;
-      walked.directory_append_only = (here_attributes & STATX_ATTR_APPEND) != 0;
-      walked.mount_point = (attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-      // A file with no name left was renamed over (or removed) between the lookup
-      // and the status.
-      walked.changed = !S_ISDIR(info.st_mode) && info.st_nlink == 0;
-      return kDosOk;
-    }
-    if (!S_ISDIR(info.st_mode)) {
-      close(handle);
-      return UntrustedLinkPending(steps) ? kDosAccessDenied : kDosPathNotFound;
-    }
-    close(directory);
-    directory = handle;
-    here = info;
-    here_attributes = attributes;
+    if (last) return SettleLastEntry(walk, step.name, std::move(entry), info, attributes, walked);
+    if (!S_ISDIR(info.st_mode))
+      return UntrustedLinkPending(walk.steps) ? kDosAccessDenied : kDosPathNotFound;
+    walk.directory = std::move(entry);
+    walk.here = info;
+    walk.here_attributes = attributes;
   }
   // Only "." components were left, or links to one: the name leads to a directory.
   return kDosAccessDenied;
@@ -247,13 +253,9 @@ uid_t RunningUser() {
 
 DosError WalkPath(const std::string& path, WalkedPath& walked) {
   walked = WalkedPath{};
-  int directory = -1;
-  DosError error = Walk(path, directory, walked);
-  if (error != kDosOk) {
-    if (directory >= 0) close(directory);
-    return error;
-  }
-  walked.directory = directory;
+  Walk walk;
+  if (DosError error = WalkSteps(path, walk, walked)) return error;
+  walked.directory = walk.directory.release();
   return kDosOk;
 }
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "host/console.h"
-#include "host/dos_file.h"
+#include "host/posix/end_clean_up.h"
 
 void CleanUpForEnd(std::string_view final_text) {
   // From here on no handler of the run comes between: not a stop that would draw the
@@ -15,7 +15,7 @@ void CleanUpForEnd(std::string_view final_text) {
   sigset_t all;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, nullptr);
-  AbandonCreatedFiles();
+  RunEndCleanUp();
   // Nothing is left to report a failed write to: the text goes out as far as it can.
   while (!final_text.empty()) {
     ssize_t count = write(STDOUT_FILENO, final_text.data(), final_text.size());
@@ -26,7 +26,18 @@ void CleanUpForEnd(std::string_view final_text) {
   ConsoleRestore();
 }
 
-void EndProcess(std::string_view final_text, int status) {
+void NoteOnStandardError(std::string_view note) {
+  if (isatty(STDOUT_FILENO)) return;
+  while (!note.empty()) {
+    ssize_t count = write(STDERR_FILENO, note.data(), note.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    note.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+void EndProcess(std::string_view final_text, int status, std::string_view note) {
   CleanUpForEnd(final_text);
+  NoteOnStandardError(note);
   _exit(status);
 }

@@ -20,8 +20,9 @@ bool WriteStandardText(StandardStream stream, std::string_view text, std::string
   return false;
 }
 
-int OutputColumns() {
+int TerminalColumns(StandardStream stream) {
+  int descriptor = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
   winsize size{};
-  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  if (!isatty(descriptor) || ioctl(descriptor, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
 }

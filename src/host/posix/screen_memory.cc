@@ -29,10 +29,13 @@ Colours current;
 Colours of_clear;
 int cursor_column = 0;  // 0: not known yet (nothing has placed the cursor)
 int cursor_row = 0;
+bool erases_in_current_colours = true;
 
-// Each row: colours, position, clear, text; around them the reset, the clear, the
-// colours and the cursor at the end.
-char redraw[kRows * (kRowCapacity + 48) + 96];
+// Each row: colours, position, clear (as blanks and a move back where the terminal
+// erases in its own colours), text; around them the reset, the clear with the blank
+// layout, the colours and the cursor at the end.
+constexpr std::size_t kBlankMove = 16;
+char redraw[kRows * (kRowCapacity + 48 + 2 * (kLayoutColumns + kBlankMove)) + 96];
 std::size_t redraw_length = 0;
 
 DrawnRow* RowAtCursor() {
@@ -75,7 +78,14 @@ void AppendPosition(int column, int row) {
   Append("H");
 }
 
+// A clear in colours of the run's own, on a terminal that erases in its own.
+bool WantsBlanks(const Colours& colours) {
+  return !erases_in_current_colours && colours.background != 0;
+}
+
 }  // namespace
+
+void RememberErasesInCurrentColours(bool erases) { erases_in_current_colours = erases; }
 
 void RememberClear() {
   for (DrawnRow& row : rows) row.from = 0;
@@ -129,12 +139,23 @@ std::string_view RedrawSequence() {
   redraw_length = 0;
   AppendColours(of_clear);
   Append(kClearScreen);
+  if (WantsBlanks(of_clear)) {
+    for (int row = 1; row <= kRows; ++row) {
+      AppendPosition(1, row);
+      Append(kBlankRow);
+    }
+  }
   for (int index = 0; index < kRows; ++index) {
     const DrawnRow& row = rows[index];
     if (row.from == 0) continue;
     AppendColours(row.colours);
     AppendPosition(row.from, index + 1);
-    if (row.cleared) Append(kClearToEndOfRow);
+    if (row.cleared && WantsBlanks(row.colours) && row.from <= kLayoutColumns) {
+      Append(kBlankRow.substr(static_cast<std::size_t>(row.from - 1)));
+      AppendPosition(row.from, index + 1);
+    } else if (row.cleared) {
+      Append(kClearToEndOfRow);
+    }
     Append(std::string_view(row.text, static_cast<std::size_t>(row.length)));
   }
   AppendColours(current);

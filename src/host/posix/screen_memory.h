@@ -14,6 +14,10 @@
 
 #include <string_view>
 
+// Whether the terminal erases in the current colours; where it does not, the redraw
+// writes blanks in place of the erases that were made in colours of the run's own.
+void RememberErasesInCurrentColours(bool erases);
+
 // The whole screen was cleared in the current colours; the cursor is at 1, 1.
 void RememberClear();
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kBreakStatus = 255;
-
 volatile sig_atomic_t break_pending = 0;
 
 void RecordBreak(int) { break_pending = 1; }

@@ -12,6 +12,9 @@
 //
 // Every non-empty text written also becomes a line of the plain transcript, exactly
 // as where standard output is no terminal, so the page has both.
+//
+// What the page gives the EM_JS calls of this folder is written down once, at the
+// top of web/modules/run.js, and a test holds both sides to it.
 #include "host/console.h"
 
 #include <emscripten.h>

@@ -22,7 +22,10 @@ void CleanUpForEnd(std::string_view final_text) {
   ConsoleRestore();
 }
 
-void EndProcess(std::string_view final_text, int status) {
+// The page's screen is the run's terminal, and shows the reason.
+void NoteOnStandardError(std::string_view) {}
+
+void EndProcess(std::string_view final_text, int status, std::string_view) {
   CleanUpForEnd(final_text);
   TellPageTheEnd(status);
   emscripten_force_exit(status);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kBreakStatus = 255;
-
 EM_JS(int, BreakRequestedByPage, (), { return Module["breakRequested"] ? 1 : 0; });
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "host/terminal_sequences.h"
@@ -55,6 +56,8 @@ bool move_held = false;
 COORD held_position{};
 bool clear_held = false;
 WORD attributes = 0;  // the current colours, for the console functions
+// NO_COLOR: the screen in the console's own colours, with no colour set.
+bool colours = true;
 
 DosError LastError() { return DosErrorOf(static_cast<int>(GetLastError()), DosOperation::kWrite); }
 
@@ -142,7 +145,7 @@ DosError ApplyHeld() {
 }
 
 DosError SetColour(std::uint8_t colour, bool background) {
-  if (drawing == Drawing::kNone) return kDosOk;
+  if (drawing == Drawing::kNone || !colours) return kDosOk;
   attributes_changed = 1;
   if (drawing == Drawing::kSequences)
     return Send(SgrSequence(background ? BackgroundSgrOf(colour) : ForegroundSgrOf(colour)).view());
@@ -189,7 +192,17 @@ void ConsoleOpen() {
     drawing = Drawing::kConsoleFunctions;
   }
   // The run owns the screen from here on, so every way out gives the colours back.
-  attributes_changed = 1;
+  // The screen starts on the DOS console's black, whatever the console's own
+  // background: the clear takes it, as the text does. The console erases in the
+  // current colours, through its functions and its sequences alike, so the clear and
+  // the clears of a row are one call or one sequence.
+  colours = !ColoursRefused(std::getenv("NO_COLOR"));
+  if (colours) {
+    attributes_changed = 1;
+    attributes = static_cast<WORD>((attributes & ~0xF0) | kConsoleBackground << 4);
+    if (drawing == Drawing::kSequences)
+      Hold(SgrSequence(BackgroundSgrOf(kConsoleBackground)).view());
+  }
   TakeKeyboard();
 }
 

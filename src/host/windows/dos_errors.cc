@@ -8,7 +8,8 @@
 //   ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME,
 //   ERROR_BAD_PATHNAME, ERROR_DIRECTORY,
 //   ERROR_FILENAME_EXCED_RANGE, ERROR_INVALID_DRIVE,
-//   ERROR_BAD_NETPATH, ERROR_BAD_NET_NAME    3  path not found
+//   ERROR_BAD_NETPATH, ERROR_BAD_NET_NAME,
+//   ERROR_CANT_RESOLVE_FILENAME (links in a loop)  3  path not found
 //   ERROR_TOO_MANY_OPEN_FILES                4  too many open files
 //   ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION,
 //   ERROR_LOCK_VIOLATION, ERROR_CURRENT_DIRECTORY,
@@ -19,7 +20,10 @@
 //   ERROR_NOT_ENOUGH_MEMORY, ERROR_OUTOFMEMORY  8  insufficient memory
 //   ERROR_FILE_EXISTS, ERROR_ALREADY_EXISTS 80  file exists
 //   ERROR_HANDLE_DISK_FULL, ERROR_DISK_FULL,
-//   ERROR_WRITE_PROTECT .. ERROR_GEN_FAILURE  150 .. 162  device errors 0 to 12
+//   ERROR_FILE_TOO_LARGE                   101  disk write error
+//   ERROR_WRITE_PROTECT .. ERROR_GEN_FAILURE  150 .. 162  device errors 0 to 12 (but a
+//     file write that fails with ERROR_GEN_FAILURE was cut short, 101:
+//     host/windows/file_opens.h)
 //   ERROR_NOT_READY, ERROR_NO_MEDIA_IN_DRIVE,
 //   ERROR_MEDIA_CHANGED, ERROR_DEVICE_NOT_CONNECTED,
 //   ERROR_NETNAME_DELETED, ERROR_UNEXP_NET_ERR  152  drive not ready
@@ -50,6 +54,7 @@ constexpr ErrorRule kErrorRules[] = {
     {ERROR_INVALID_DRIVE, kDosPathNotFound},
     {ERROR_BAD_NETPATH, kDosPathNotFound},
     {ERROR_BAD_NET_NAME, kDosPathNotFound},
+    {ERROR_CANT_RESOLVE_FILENAME, kDosPathNotFound},
     {ERROR_TOO_MANY_OPEN_FILES, kDosTooManyOpenFiles},
     {ERROR_ACCESS_DENIED, kDosAccessDenied},
     {ERROR_SHARING_VIOLATION, kDosAccessDenied},

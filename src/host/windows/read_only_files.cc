@@ -10,6 +10,7 @@
 
 #include <system_error>
 
+#include "host/windows/file_opens.h"
 #include "host/windows/wide_text.h"
 
 namespace {
@@ -102,8 +103,29 @@ void CloseReadOnly(ReadOnlyFile& file) {
   file.handle = -1;
 }
 
+namespace {
+
+// The attributes of the entry `path`; where the system will not give them for the
+// name (an entry in use, or a FIFO or device that Wine shows from Unix), those its
+// folder lists for it.
+DWORD AttributesOf(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES || IsMissing(GetLastError())) return attributes;
+  DWORD failure = GetLastError();
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    SetLastError(failure);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  FindClose(search);
+  return found.dwFileAttributes;
+}
+
+}  // namespace
+
 LookUp LookUpEntry(const std::string& path, bool follow, std::string& why) {
-  DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
+  DWORD attributes = AttributesOf(WideOf(path));
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();
     why = ReasonOf(error);
@@ -127,6 +149,16 @@ bool MayWrite(const std::string& path) {
   DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
   return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+RunOpen TryRunOpen(const std::string& path, bool replaced) {
+  std::wstring wide = WideOf(path);
+  HANDLE handle = replaced ? OpenOldProduct(wide) : OpenInput(wide);
+  if (handle == INVALID_HANDLE_VALUE)
+    return HeldElsewhere(GetLastError()) ? RunOpen::kHeld : RunOpen::kOpens;
+  bool on_disk = GetFileType(handle) == FILE_TYPE_DISK;
+  CloseHandle(handle);
+  return on_disk ? RunOpen::kOpens : RunOpen::kNotOnDisk;
 }
 
 std::string LastPartOf(const std::string& path) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kBreakStatus = 255;
-
 volatile LONG break_pending = 0;
 
 BOOL WINAPI OnControlEvent(DWORD event) {

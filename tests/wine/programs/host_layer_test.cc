@@ -219,6 +219,26 @@ void SettlingKeepsBothWhenTheNameIsTaken() {
         "the other spelling holds " + ReadAll(e.folder + "\\varnolek.ctl"));
 }
 
+// A finished file takes a free name, and never one that something holds: there the
+// taking ends with 80 (file exists) and both files stay as they were.
+void TakingAFreeNameNeverReplaces() {
+  std::string folder = "take-free-name";
+  Check(CreateDirectoryA(folder.c_str(), nullptr), "makes " + folder);
+  std::string temporary = folder + "\\.Config.BBs.1.0", target = folder + "\\Config.BBs";
+  WriteAll(temporary, "the new record");
+  DosError error = TakeFreeName(Wide(temporary), Wide(target));
+  Check(error == kDosOk, "taking the free name ends with " + std::to_string(error));
+  Check(EntriesOf(folder) == std::set<std::string>{"Config.BBs"},
+        "after taking the free name the folder holds" + Listing(EntriesOf(folder)));
+  Check(ReadAll(target) == "the new record", "the product holds " + ReadAll(target));
+
+  WriteAll(temporary, "a newer record");
+  error = TakeFreeName(Wide(temporary), Wide(target));
+  Check(error == kDosFileExists, "taking a name that is held ends with " + std::to_string(error));
+  Check(ReadAll(target) == "the new record", "the product now holds " + ReadAll(target));
+  Check(ReadAll(temporary) == "a newer record", "the new file holds " + ReadAll(temporary));
+}
+
 }  // namespace
 
 int main() {
@@ -226,6 +246,7 @@ int main() {
   SettlingGivesTheNewFileTheName();
   SettlingGivesTheOldFileItsNameBack();
   SettlingKeepsBothWhenTheNameIsTaken();
+  TakingAFreeNameNeverReplaces();
   const Planting kPlantings[] = {
       {"FirstNameAFile", {TemporaryName("Config.BBs", 0)}, {}},
       {"FirstNameAFolder", {}, {TemporaryName("Config.BBs", 0)}},

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "host/posix/opened_entry.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+bool IsReadOnly(const struct stat& info) {
+  return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+}
+
+bool IsRefusedKind(const struct stat& info) {
+  return S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
+
+int OpenWalked(WalkedPath& walked, int flags, DosError& error) {
+  int handle = openat(walked.directory, walked.entry.c_str(),
+                      flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (handle < 0) {
+    // The entry is a bare name, so ELOOP says that it has become a link since the
+    // walk checked it; a walk again decides whether that link may be followed.
+    walked.changed = errno == ELOOP || (walked.exists && errno == ENOENT);
+    error = errno == ELOOP ? kDosAccessDenied : DosErrorOf(errno, DosOperation::kOpen);
+    return -1;
+  }
+  struct stat info;
+  bool known = fstat(handle, &info) == 0;
+  bool same = known && (walked.exists ? IsSameEntry(walked, info) : !IsRefusedKind(info));
+  // A terminal would make the run wait for somebody to type, or to let output on.
+  if (same && S_ISCHR(info.st_mode) && isatty(handle)) same = false;
+  if (!same) {
+    walked.changed = known && walked.exists && !IsSameEntry(walked, info);
+    close(handle);
+    error = kDosAccessDenied;
+    return -1;
+  }
+  // O_NONBLOCK does nothing to a regular file; a device reads and writes waiting
+  // again (the handle was opened with no other status flag to keep).
+  if (!S_ISREG(info.st_mode)) fcntl(handle, F_SETFL, 0);
+  return handle;
+}
