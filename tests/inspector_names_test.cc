@@ -340,7 +340,7 @@ TEST(InspectorJsonNames, Utf8NameIsItsStringAndHasNoHexadecimal) {
   // Control characters are written as \u escapes in small letters, as the others are.
   EXPECT_NE(listing.output.find("\"Caf\xC3\xA9\\u001b[2J\\u0007\\u0085\xCE\xA9mega.old\""),
             std::string::npos)
-      << listing.output;
+      << listing.output.substr(0, 200);
   EXPECT_EQ(Jq(dir, listing.output, ".files[0] | has(\"file_hex\") | tostring"), "false");
 }
 
