@@ -231,6 +231,7 @@ const LossCase kLossCases[] = {
      [](BoardBytes& b) { Put(b.file_areas, 10 * kFileArea + 67, Text(66, std::string(66, 'q'))); },
      "area-not-listed\tFileCFG.Dat\t11\t2340\tName\tthe area is not listed in "
      "Varnolek.Ctl\tnull"},
+    // A number alone is something the board holds, though no line lists it.
     {"FileAreaOfOnlyANumber",
      [](BoardBytes& b) {
        Put(b.file_areas, 11 * kFileArea + 204, {7, 0});
