@@ -444,6 +444,51 @@ TEST_P(WindowsRunStops, AreForeseenByTheInspectorAndStopTheRunThere) {
 INSTANTIATE_TEST_SUITE_P(Files, WindowsRunStops, testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What revertor-inspect says of a Config.BBs it cannot list, in its own words: a
+// folder, as the Linux build says it, and a file that another program holds.
+struct ListingRefusal {
+  const char* name;
+  bool held;  // Config.BBs a file held by another program, else a folder
+  const char* errors;
+};
+
+const ListingRefusal kListingRefusals[] = {
+    {"AFolder", false, "revertor-inspect: Config.BBs: is a directory\n"},
+    {"HeldSharingNothing", true, "revertor-inspect: Config.BBs: is in use by another program\n"},
+};
+
+class WindowsInspectorRefusals : public testing::TestWithParam<ListingRefusal> {};
+
+TEST_P(WindowsInspectorRefusals, NameTheReasonAndEndWith66) {
+  const ListingRefusal& c = GetParam();
+  ScratchDir dir;
+  if (c.held)
+    dir.Write("Config.BBs", kNewRecord);
+  else
+    fs::create_directory(dir / "Config.BBs");
+
+  RunResult run;
+  {
+    std::unique_ptr<HeldFile> held;
+    if (c.held) {
+      held = std::make_unique<HeldFile>(dir.path(), "Config.BBs");
+      ASSERT_TRUE(held->held()) << "Config.BBs could not be held";
+    }
+    run = RunUnderWine(kWindowsInspect, dir.path(), {"Config.BBs"});
+  }
+
+  EXPECT_EQ(run.exit_status, 66) << run.output << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, c.errors);
+  if (!c.held) {
+    RunResult linux_run = RunInspector(dir.path(), {"Config.BBs"});
+    EXPECT_EQ(run.errors, linux_run.errors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listings, WindowsInspectorRefusals, testing::ValuesIn(kListingRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A folder that takes new names but lets none go (chattr +a): a Windows program
 // cannot make a file without a name, so each product's temporary file stays there,
 // complete, beside the product, which is rewritten in place (or, where there was
