@@ -14,12 +14,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/dos_file.h"
 #include "host/windows/replacement.h"
+#include "inspect/run_stop.h"
 #include "stand_in.h"
 
 namespace {
@@ -94,6 +96,7 @@ struct Answers {
   bool folders_as_windows = false;  // creating a new file over a folder: access denied
   std::wstring refusing_folder;     // a folder that takes no new names (its full path)
   std::wstring dangling_link;       // a link that leads nowhere, as Windows shows it
+  std::wstring link_to_a_file;      // a link to a file: the file, with the link's attributes
   DWORD replace_refusal = 0;        // ReplaceFileW refuses with this error
   OldAfterRefusal old_after_refusal = OldAfterRefusal::kStays;
 };
@@ -149,7 +152,10 @@ HANDLE WINAPI CreateFileStandIn(LPCWSTR name, DWORD access, DWORD share,
 DWORD WINAPI AttributesStandIn(LPCWSTR name) {
   if (Names(name, answers.dangling_link))
     return FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE;
-  return system_attributes(name);
+  DWORD attributes = system_attributes(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && Names(name, answers.link_to_a_file))
+    attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  return attributes;
 }
 
 BOOL WINAPI HardLinkStandIn(LPCWSTR link, LPCWSTR existing, LPSECURITY_ATTRIBUTES security) {
@@ -416,6 +422,21 @@ void ADanglingLinkIsRefused() {
   Check(after.empty(), "beside the dangling link the folder held" + Listing(after));
 }
 
+// A product's name that is a symbolic link to a file is no stop of the run, which
+// replaces the file it leads to: revertor-inspect --losses foresees none.
+void ALinkToAFileIsNoStopOfTheRun() {
+  std::string folder = "linked-product";
+  Check(CreateDirectoryA(folder.c_str(), nullptr), "makes " + folder);
+  std::string product = folder + "\\Config.BBs";
+  WriteAll(product, "the file the link leads to");
+  answers.link_to_a_file = FullPathOf(Wide(product).c_str());
+
+  std::optional<RunStop> stop = RunStopOn(folder, {});
+  answers.link_to_a_file.clear();
+
+  Check(!stop, "a link to a file is foreseen as a stop: " + (stop ? RunStopLine(*stop) : ""));
+}
+
 // ReplaceFileW refused, with the old file left where the refusal leaves it: each
 // way ends with the new content under the product's name and nothing else in the
 // folder; where the old file is still whole under its name, it is rewritten and
@@ -484,6 +505,7 @@ int main(int argc, char** argv) {
   } else if (group == "windows-answers") {
     AFolderThatTakesNoNewNamesGetsItsProductRewritten();
     ADanglingLinkIsRefused();
+    ALinkToAFileIsNoStopOfTheRun();
   } else if (group == "refused-exchanges") {
     for (std::size_t at = 0; at < std::size(kRefusalCases); ++at)
       ARefusedExchangeEndsWithTheNewContent(kRefusalCases[at], static_cast<int>(at));
