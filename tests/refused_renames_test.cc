@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/append_only.h"
+#include "harness/folder_flags.h"
 #include "harness/bind_mount.h"
 #include "harness/board_fixture.h"
 #include "harness/run_revertor.h"

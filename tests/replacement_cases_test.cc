@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "harness/account_board.h"
-#include "harness/append_only.h"
+#include "harness/folder_flags.h"
 #include "harness/as_user.h"
 #include "harness/board_fixture.h"
 #include "harness/injected_calls.h"
