@@ -222,15 +222,16 @@ struct Planting {
   std::vector<std::string> files;    // entries planted as files, with their name as content
   std::vector<std::string> folders;  // entries planted as folders
   bool folders_as_windows = false;   // a new file over a folder refused as Windows refuses it
+  bool old_product = true;           // the product is there before, else it is made
 };
 
 // A name that is taken, by a file or a folder, is passed over, and what holds it
-// stays as it was; the product is replaced all the same, by a new file.
+// stays as it was; the product is replaced all the same, by a new file, or made.
 void TakenNamesArePassedOver(const Planting& planting) {
   std::string folder = std::string("taken-") + planting.name;
   Check(CreateDirectoryA(folder.c_str(), nullptr), "makes " + folder);
   std::string product = folder + "\\Config.BBs";
-  WriteAll(product, "the earlier record");
+  if (planting.old_product) WriteAll(product, "the earlier record");
   for (const std::string& file : planting.files) WriteAll(folder + "\\" + file, file);
   for (const std::string& sub : planting.folders)
     Check(CreateDirectoryA((folder + "\\" + sub).c_str(), nullptr), "makes " + sub);
@@ -244,10 +245,12 @@ void TakenNamesArePassedOver(const Planting& planting) {
   std::string label = std::string(planting.name) + ": ";
   Check(error == kDosOk, label + "the replacement ends with " + std::to_string(error));
   Check(ReadAll(product) == "the new record", label + "the product holds " + ReadAll(product));
-  Check(FileNumberOf(product) != number, label + "the product was rewritten in place");
+  if (planting.old_product)
+    Check(FileNumberOf(product) != number, label + "the product was rewritten in place");
   for (const std::string& file : planting.files)
     Check(ReadAll(folder + "\\" + file) == file, label + file + " was changed");
   std::set<std::string> after = EntriesOf(folder);
+  if (!planting.old_product) before.insert("Config.BBs");
   Check(after == before, label + "the folder held" + Listing(before) + ", now" + Listing(after));
 }
 
@@ -486,6 +489,11 @@ void TakenNames() {
       {"FirstNameAFile", {TemporaryName("Config.BBs", 0)}, {}},
       {"FirstNameAFolder", {}, {TemporaryName("Config.BBs", 0)}},
       {"FirstNameAFolderRefusedAsWindowsRefusesIt", {}, {TemporaryName("Config.BBs", 0)}, true},
+      {"NoOldFileAndTheFirstNameAFolderRefusedAsWindowsRefusesIt",
+       {},
+       {TemporaryName("Config.BBs", 0)},
+       true,
+       false},
       {"FirstBackupNameAFile", {TemporaryName("Config.BBs", 0) + ".old"}, {}},
       {"TwoNamesTaken",
        {TemporaryName("Config.BBs", 0)},
