@@ -129,8 +129,9 @@ bool InRefusingFolder(LPCWSTR name) {
          Names(full.substr(0, slash).c_str(), answers.refusing_folder);
 }
 
-// A dangling link is a reparse point that opens as no file and takes no new entry;
-// a new file over a folder is refused with access denied, as Windows refuses it.
+// As Windows answers: a link that leads nowhere opens as no file and keeps its name
+// from a new file; a new file over a folder, or in a folder that takes no new names,
+// is refused with access denied.
 HANDLE WINAPI CreateFileStandIn(LPCWSTR name, DWORD access, DWORD share,
                                 LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
                                 HANDLE model) {
@@ -508,6 +509,10 @@ void TakenNames() {
 int main(int argc, char** argv) {
   std::string group = argc > 1 ? argv[1] : "taken-names";
   LayStandIns();
+  if (failures > 0) {
+    std::printf("%d failed checks\n", failures);
+    return failures;
+  }
   if (group == "taken-names") {
     TakenNames();
   } else if (group == "windows-answers") {
