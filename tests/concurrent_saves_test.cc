@@ -83,10 +83,8 @@ TEST_P(SavedMeanwhile, IsWalkedAgainAndTheRunFinishes) {
   // The program saves what the name holds already: the run's products stay known.
   fs::copy_file(board / c.file, program / "saved");
   RunOptions options;
-  // The first status call on the name is the walk's look at what it found.
-  options.wrapper = {
-      "strace", "-qq", "-o",          "/dev/null", "-P",
-      c.file,   "-e",  "trace=statx", "-e",        "inject=statx:delay_enter=2000000:when=1"};
+  options.wrapper = {"strace", "-qq", "-o",          "/dev/null", "-P",
+                     c.file,   "-e",  "trace=statx", "-e",        c.injection};
   // LeakSanitizer cannot work in a traced process.
   options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
   RunResult run;
@@ -95,7 +93,7 @@ TEST_P(SavedMeanwhile, IsWalkedAgainAndTheRunFinishes) {
     run = RunRevertor(board.path(), options);
   }
 
-  ASSERT_EQ(run.exit_status, 0) << run.output << run.errors;
+  ASSERT_EQ(run.exit_status, c.exit_status) << run.output << run.errors;
   EXPECT_EQ(
       trial::ProductState(board / "Varnolek.Ctl", trial::OldControlFile(), trial::NewControlFile()),
       "complete");
