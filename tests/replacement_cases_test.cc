@@ -233,6 +233,15 @@ const ReplacementCase kCases[] = {
      0,
      NewListAnd({{"Config.BBs", kNewConfig}}),
      "stat -c '%u:%g %a' Config.BBs"},
+    // A new file of a set-group-ID directory has the directory's group, for which the
+    // runner, not a member, may not set the set-group-ID bit of mode 2664: the old
+    // files are rewritten in place instead (where the write, as any program's, takes
+    // the bit off).
+    {"SetGroupIdTheRunnerCannotGive",
+     "chown -R 65534:65534 . && chgrp 4242 . Varnolek.Ctl Config.BBs && chmod 2775 . && "
+     "chmod 2664 Varnolek.Ctl Config.BBs",
+     kAccount, Place::kBoard, false, 0, 0, NewListAnd({{"Config.BBs", kNewConfig}}),
+     "stat -c '%u:%g' Varnolek.Ctl Config.BBs"},
     // Every write clears a file capability, root's too.
     {"FileCapability",
      "setcap cap_net_raw+ep Config.BBs",
@@ -280,11 +289,12 @@ const ReplacementCase kCases[] = {
     {"HardLinkedProductRemovedBeforeTheOpen", "ln Config.BBs Config.lnk",
      SwappingDuring("openat", "2", "rm Config.BBs"), Place::kBoard, false, 0, 0,
      NewListAnd({{"Config.BBs", kNewConfig}, {"Config.lnk", kOldConfig}})},
-    // Saved read-only while the walk looks at the file: the new file is the one judged.
-    {"SavedReadOnlyWhileTheWalkLooks", "",
+    // A read-only product saved writable while the walk looks at it: the walk sees a
+    // file with no name left, looks again, and judges the new file.
+    {"SavedWritableWhileTheWalkLooks", "chmod 0444 Config.BBs",
      SwappingDuring("statx", "1",
-                    "cp Config.BBs .saving && chmod 0444 .saving && mv .saving Config.BBs"),
-     Place::kBoard, false, 5, 0, NewListAnd({{"Config.BBs", kOldConfig}})},
+                    "cp Config.BBs .saving && chmod 0644 .saving && mv .saving Config.BBs"),
+     Place::kBoard, false, 0, 0, NewListAnd({{"Config.BBs", kNewConfig}})},
 
     // Without files of no name: the temporary name is made only where nothing has it.
     // With no random bytes the first names are all .Varnolek.Ctl.AAAAAA.
