@@ -4,8 +4,9 @@
 // another process, a symbolic link to a file, dangling or looping, a FIFO, a device,
 // a directory, with attributes, with an access list, set-ID, with a file
 // capability, with a trusted attribute), and the faults a replacement meets (a full
-// disk, a file size limit, a refused rename, a kill at the naming), also in an
-// append-only directory. For every row: the exit status, what is under each name
+// disk, a file size limit, a refused rename or change of owner, a kill at the
+// naming), also in an append-only directory, and a name that another program changes
+// between the walk and the open. For every row: the exit status, what is under each name
 // afterwards (every entry but the four inputs is listed, so no other name was
 // left), and, where the row says so, the old file's access as getfacl, getfattr,
 // getcap and stat show it, before and after.
@@ -14,7 +15,9 @@
 // run and the capability row (the mode came back 0755, the capability was gone),
 // the append-only rows with a size limit or a full disk (a Varnolek.Ctl of 0 bytes
 // left for good), and the row of missing products killed at a rename (a
-// .Varnolek.Ctl.XXXXXX left).
+// .Varnolek.Ctl.XXXXXX left); before the name was looked up again after any failed
+// open, a FIFO swapped in for a hard-linked product ended the run with 151, and a
+// product gone while its access was checked with 2.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
