@@ -401,24 +401,29 @@ struct LossesOutcome {
   int status;
   std::string output;
   std::string errors;
+  // Symbolic links of the user's own: the name, and the file it leads to (the
+  // file once under that name, or a new one for a product).
+  std::vector<std::pair<std::string, std::string>> linked;
 };
 
 const LossesOutcome kLossesOutcomes[] = {
-    {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost + kFixedValues, ""},
+    {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost + kFixedValues, "", {}},
     {"NamesInCapitals",
      {},
      {{"TarvaCFG.Dat", "TARVACFG.DAT"}, {"EventCFG.Dat", "eventcfg.dat"}},
      {"--losses"},
      0,
      kNothingLost + kFixedValues,
-     ""},
+     "",
+     {}},
     {"OtherDirectory",
      {},
      {},
      {"--losses", "board"},
      0,
      "Nothing is lost converting the board in board\n" + kFixedValues,
-     ""},
+     "",
+     {}},
     {"EventsAndFileAreasMissing",
      {"EventCFG.Dat", "FileCFG.Dat"},
      {},
@@ -426,7 +431,8 @@ const LossesOutcome kLossesOutcomes[] = {
      0,
      kNothingLost + "EventCFG.Dat is not there: its part is skipped, as the run skips it\n" +
          "FileCFG.Dat is not there: its part is skipped, as the run skips it\n" + kFixedValues,
-     ""},
+     "",
+     {}},
     {"GeneralSettingsMissing",
      {"TarvaCFG.Dat"},
      {},
@@ -434,7 +440,8 @@ const LossesOutcome kLossesOutcomes[] = {
      2,
      "",
      "revertor-inspect: ./TarvaCFG.Dat: No such file or directory; the run converts nothing "
-     "without it\n"},
+     "without it\n",
+     {}},
     {"MessageAreasMissing",
      {"MsgCFG.Dat"},
      {},
@@ -442,7 +449,25 @@ const LossesOutcome kLossesOutcomes[] = {
      2,
      "",
      "revertor-inspect: ./MsgCFG.Dat: No such file or directory; the run converts nothing "
-     "without it\n"},
+     "without it\n",
+     {}},
+    // The run follows the user's own links, to a product as to an input.
+    {"ConfigThatIsALink",
+     {},
+     {},
+     {"--losses"},
+     0,
+     kNothingLost + kFixedValues,
+     "",
+     {{"Config.BBs", "Config.node1"}}},
+    {"GeneralSettingsThatIsALink",
+     {},
+     {},
+     {"--losses"},
+     0,
+     kNothingLost + kFixedValues,
+     "",
+     {{"TarvaCFG.Dat", "TarvaCFG.node1"}}},
 };
 
 class InspectorLossesOutcome : public testing::TestWithParam<LossesOutcome> {};
@@ -455,6 +480,13 @@ TEST_P(InspectorLossesOutcome, StatusOutputAndErrors) {
   BoardBytes().WriteInto(board);
   for (const std::string& name : c.absent) fs::remove(board / name);
   for (const auto& [from, to] : c.renamed) fs::rename(board / from, board / to);
+  for (const auto& [name, target] : c.linked) {
+    if (fs::exists(board / name))
+      fs::rename(board / name, board / target);
+    else
+      std::ofstream(board / target).put('x');
+    fs::create_symlink(target, board / name);
+  }
 
   RunResult run = RunInspector(dir.path(), c.arguments);
   EXPECT_EQ(run.exit_status, c.status);
