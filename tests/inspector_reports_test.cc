@@ -4,14 +4,18 @@
 // code page 437 text under a UTF-8 locale, and inputs of any length.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -505,9 +509,37 @@ struct StopCase {
   std::function<void(const fs::path&)> change;  // of a board of zeros
   int status;
   std::string first_line;
-  std::string writes;          // the products written before the stop, as jq joins them
-  std::string run_step;        // the run's last transcript line before its error
-  bool as_other_user = false;  // the board is root's, mode 0644, and the unprivileged user runs
+  std::string writes;            // the products written before the stop, as jq joins them
+  std::string run_step;          // the run's last transcript line before its error
+  bool as_other_user = false;    // the board is root's, mode 0644, and the unprivileged user runs
+  bool read_only_mount = false;  // the board is then bound onto itself read-only
+};
+
+// The directory `path` bound onto itself read-only for the life of the object.
+class ReadOnlyBind {
+ public:
+  explicit ReadOnlyBind(const fs::path& path) : path_(path) {
+    if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      why_ = std::string("bind mount: ") + std::strerror(errno);
+      return;
+    }
+    bound_ = true;
+    if (mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      why_ = std::string("read-only remount: ") + std::strerror(errno);
+  }
+  ~ReadOnlyBind() {
+    if (bound_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  ReadOnlyBind(const ReadOnlyBind&) = delete;
+  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+
+  // Why the directory could not be made read-only; "" when it is.
+  const std::string& why() const { return why_; }
+
+ private:
+  fs::path path_;
+  bool bound_ = false;
+  std::string why_;
 };
 
 void ReadOnly(const fs::path& path) {
@@ -563,6 +595,11 @@ const StopCase kStopCases[] = {
      "board's directory, and the run creates it there; it writes neither Config.Bbs nor "
      "Varnolek.Ctl",
      "", "Writting : Varnolek.Ctl", true},
+    // No user may write a file of a read-only mount, whatever its mode says.
+    {"InputsOnAReadOnlyMount", [](const fs::path&) {}, 2,
+     "The run would stop with error 005 at TarvaCFG.Dat: this user may not write it, and the run "
+     "opens its inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
+     "", "Reading : TarvaCFG.Dat", false, true},
 };
 
 class InspectorRunThatWouldStop : public testing::TestWithParam<StopCase> {};
@@ -580,6 +617,12 @@ TEST_P(InspectorRunThatWouldStop, IsSaidFirst) {
       fs::permissions(entry.path(), fs::perms(0644));
   }
   c.change(dir.path());
+  std::optional<ReadOnlyBind> read_only;
+  if (c.read_only_mount) {
+    SKIP_UNLESS_ROOT();
+    read_only.emplace(dir.path());
+    if (!read_only->why().empty()) GTEST_SKIP() << "cannot mount here: " << read_only->why();
+  }
   RunOptions options;
   if (c.as_other_user) options.wrapper = kAsUnprivilegedUser;
 
@@ -599,7 +642,8 @@ TEST_P(InspectorRunThatWouldStop, IsSaidFirst) {
 
   RunResult json = RunInspector(dir.path(), {"--json", "--losses"}, options);
   EXPECT_EQ(json.exit_status, GetParam().status);
-  EXPECT_EQ(Jq(dir, json.output,
+  ScratchDir jq_dir;  // the board's own may be read-only
+  EXPECT_EQ(Jq(jq_dir, json.output,
                ".stop | [.error, (.writes | join(\" \"))] | map(tostring) | join(\"/\")"),
             "5/" + GetParam().writes + "\n");
 }
