@@ -240,6 +240,44 @@ TEST_F(HardLinks, AccountsOwnLinkBetweenItsNodesIsWrittenInPlace) {
   EXPECT_EQ(fs::hard_link_count(second), 2u);
 }
 
+// A hard link to root's secret swapped in for an input after the walk to the
+// input's name found the account's own file there, before the file is opened:
+// strace holds that open back for 3 seconds while the account's file is moved
+// aside and root's secret linked under its name. The open finds another file than
+// the walk did, the walk again refuses the link, and the run ends with 5.
+TEST_F(HardLinks, LinkSwappedInAfterTheWalkIsRefused) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  HardLinksUnprotected unprotected;
+  if (!unprotected.done())
+    GTEST_SKIP() << "cannot set " << kProtectedHardLinks << " to 0 here (read-only /proc/sys?)";
+  // The account's own second name of its input, so that the run walks to the input.
+  fs::path node1 = scratch_ / "NODE1";
+  fs::create_directory(node1);
+  Own(node1, kBoardAccount);
+  const fs::path input = board_ / "TarvaCFG.Dat";
+  fs::create_hard_link(input, node1 / "TarvaCFG.Dat");
+  std::vector<std::uint8_t> old_config = ContentOf(board_ / fixture::kLegacyConfigFile);
+  const std::string swap = "sleep 1; mv '" + input.string() + "' '" + input.string() +
+                           ".old'; ln '" + (outside_ / "secret").string() + "' '" + input.string() +
+                           "'";
+  RunOptions options;
+  // strace names the opens relative to the board's directory by it: the first is the
+  // walk's look at the input's name (O_PATH), the second the open for reading and
+  // writing.
+  options.wrapper = {"sh", "-c",
+                     "(" + swap + ") & exec timeout -s KILL 20 strace -qq -o /dev/null -P '" +
+                         board_.string() +
+                         "' -e trace=openat -e inject=openat:delay_enter=3000000:when=2 \"$0\""};
+  // LeakSanitizer cannot work in a traced process.
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+
+  RunResult run = RunRevertor(board_, options);
+
+  ASSERT_EQ(fs::hard_link_count(input), 2u) << "root's secret was not linked in";
+  ExpectFailureAfter(run, 5, TextsUpTo("TarvaCFG.Dat"));
+  EXPECT_EQ(ContentOf(board_ / fixture::kLegacyConfigFile), old_config);
+}
+
 // Hard links that every user who may write the directory could have made with the
 // protection on: the run as root writes the record in place, under both names.
 struct UsedHardLinkCase {
