@@ -2,7 +2,8 @@
 // revertor-inspect as a process, given a FIFO, a socket or a terminal where it
 // expects a file: each is refused with the command's status for a file it cannot
 // read, and none holds it up, not even a FIFO that another process swaps in for
-// the file while the inspector looks at it.
+// the file while the inspector looks at it. A terminal never becomes the
+// inspector's controlling one.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

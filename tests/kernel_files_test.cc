@@ -11,7 +11,8 @@
 // page file (hugetlbfs), and a file of a FUSE file system whose program answers
 // everything but a read, which it keeps waiting for ever
 // (harness/stalling_fuse.h). Only file systems known to hold ordinary files are
-// allowed: the account's link to its own file on a tmpfs is followed.
+// allowed, and there only regular files: the account's link to its own file on a
+// tmpfs is followed, its link to its own device node there is not.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
