@@ -13,6 +13,8 @@ void CleanUpForEnd(std::string_view final_text) {
   ConsoleRestore();
 }
 
+void NoteOnStandardError(std::string_view note) { WriteStopNote(note); }
+
 void EndProcess(std::string_view final_text, int status, std::string_view note) {
   CleanUpForEnd(final_text);
   NoteOnStandardError(note);

@@ -24,6 +24,5 @@ void CleanUpForEnd(std::string_view final_text);
 // standard output is no terminal: a script that sends the transcript to a file or
 // to /dev/null and keeps standard error (cron mails it) learns the reason too. On a
 // terminal the screen shows it, and nothing is written; the page shows it on its
-// screen. Nothing is left to report a failed write to, so none is reported. Each
-// host's own, beside its steps of the way out.
+// screen. Nothing is left to report a failed write to, so none is reported.
 void NoteOnStandardError(std::string_view note);

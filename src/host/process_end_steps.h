@@ -18,3 +18,8 @@ void WriteFinalText(std::string_view text);
 
 // Ends the process with `status`, at once.
 [[noreturn]] void ExitNow(int status);
+
+// Writes the note of NoteOnStandardError (process_end.h) where this host writes one:
+// on standard error when standard output is no terminal. On the page nothing is
+// written: its screen is the run's terminal, and shows the reason.
+void WriteStopNote(std::string_view note);

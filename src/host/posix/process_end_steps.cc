@@ -6,8 +6,6 @@
 
 #include <cerrno>
 
-#include "host/process_end.h"
-
 namespace {
 
 void WriteAllOf(int stream, std::string_view text) {
@@ -31,7 +29,7 @@ void WriteFinalText(std::string_view text) { WriteAllOf(STDOUT_FILENO, text); }
 
 void ExitNow(int status) { _exit(status); }
 
-void NoteOnStandardError(std::string_view note) {
+void WriteStopNote(std::string_view note) {
   if (isatty(STDOUT_FILENO)) return;
   WriteAllOf(STDERR_FILENO, note);
 }

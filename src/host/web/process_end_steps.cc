@@ -3,7 +3,6 @@
 
 #include <emscripten.h>
 
-#include "host/process_end.h"
 #include "host/web/page_screen.h"
 
 namespace {
@@ -26,5 +25,4 @@ void ExitNow(int status) {
   __builtin_unreachable();
 }
 
-// The page's screen is the run's terminal, and shows the reason.
-void NoteOnStandardError(std::string_view) {}
+void WriteStopNote(std::string_view) {}

@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include "host/process_end.h"
-
 namespace {
 
 void WriteAllOf(HANDLE stream, std::string_view text) {
@@ -27,7 +25,7 @@ void WriteFinalText(std::string_view text) { WriteAllOf(GetStdHandle(STD_OUTPUT_
 
 void ExitNow(int status) { ExitProcess(static_cast<UINT>(status)); }
 
-void NoteOnStandardError(std::string_view note) {
+void WriteStopNote(std::string_view note) {
   // Standard output is a console exactly when it has a console mode.
   DWORD mode = 0;
   if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) return;
