@@ -4,6 +4,7 @@
 // code page 437 text under a UTF-8 locale, and inputs of any length.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -157,6 +158,13 @@ const LossCase kLossCases[] = {
     {"GeneralTimeWithSeconds", [](BoardBytes& b) { Put(b.general, 1299, Long(45296)); },
      "time-seconds\tTarvaCFG.Dat\tnull\t1299\tTime1299\tthe seconds are lost: 12:34:56 is kept "
      "as 12:34\tTimeText562"},
+    // The day's last second still has seconds to lose; the next midnight is no time.
+    {"GeneralTimeOfTheLastSecond", [](BoardBytes& b) { Put(b.general, 1303, Long(86399)); },
+     "time-seconds\tTarvaCFG.Dat\tnull\t1303\tTime1303\tthe seconds are lost: 23:59:59 is kept "
+     "as 23:59\tTimeText568"},
+    {"GeneralTimeOfTheNextMidnight", [](BoardBytes& b) { Put(b.general, 1307, Long(86400)); },
+     "time-out-of-day\tTarvaCFG.Dat\tnull\t1307\tTime1307\t86400 seconds is no time of day: it "
+     "is kept as 24:00, not one either\tTimeText574"},
     {"GeneralTimeOutOfTheDay", [](BoardBytes& b) { Put(b.general, 1323, Long(90000)); },
      "time-out-of-day\tTarvaCFG.Dat\tnull\t1323\tTime1323\t90000 seconds is no time of day: it "
      "is kept as 25:00, not one either\tTimeText592"},
@@ -210,10 +218,36 @@ const LossCase kLossCases[] = {
     {"MessageAreaNameOf17",
      [](BoardBytes& b) { Put(b.message_areas, 6 * kMsg, Text(17, "Seventeen chars!!")); },
      "text-cut\tMsgCFG.Dat\t7\t888\tName\tcut to 16 characters\tName"},
+    {"MessageAreaNameOf40",
+     [](BoardBytes& b) { Put(b.message_areas, 7 * kMsg, Text(40, std::string(40, 'm'))); },
+     "text-cut\tMsgCFG.Dat\t8\t1036\tName\tcut to 16 characters\tName"},
     {"FileAreaNameOf67",
      [](BoardBytes& b) { Put(b.file_areas, 9 * kFileArea, Text(67, std::string(66, 'n'))); },
      "text-over-capacity\tFileCFG.Dat\t10\t2106\tName\tlength byte above the field's capacity of "
      "66\tVarnolek.Ctl"},
+    // An unlisted area's path of 66 characters widens the first column by no more
+    // than a listed one may.
+    {"FileAreaNotListedWithAPathOf66",
+     [](BoardBytes& b) { Put(b.file_areas, 10 * kFileArea + 67, Text(66, std::string(66, 'q'))); },
+     "area-not-listed\tFileCFG.Dat\t11\t2340\tName\tthe area is not listed in "
+     "Varnolek.Ctl\tnull"},
+    // A number alone is something the board holds, though no line lists it.
+    {"FileAreaOfOnlyANumber",
+     [](BoardBytes& b) {
+       Put(b.file_areas, 11 * kFileArea + 204, {7, 0});
+     },
+     "area-not-listed\tFileCFG.Dat\t12\t2574\tName\tthe area is not listed in "
+     "Varnolek.Ctl\tnull"},
+    // DEL is a control byte as well: a terminal shows nothing for it.
+    {"FileAreaNameWithADelete",
+     [](BoardBytes& b) { Put(b.file_areas, 12 * kFileArea, Text(5, "Mi\x7Fsc")); },
+     "control-byte\tFileCFG.Dat\t13\t2808\tName\tholds the control byte \\x7F, which shifts "
+     "the columns of its line in Varnolek.Ctl\tVarnolek.Ctl"},
+    // Of a tab and a CR after it, the CR is the one that breaks the line.
+    {"FileAreaNameWithATabBeforeACr",
+     [](BoardBytes& b) { Put(b.file_areas, 13 * kFileArea, Text(8, "Up\tlo\rad")); },
+     "control-byte\tFileCFG.Dat\t14\t3042\tName\tholds the control byte CR, which breaks its "
+     "line of Varnolek.Ctl\tVarnolek.Ctl"},
     // A record of nothing but a byte that is never read is not an area.
     {"FileAreaRecordOfOnlyANeverReadByte",
      [](BoardBytes& b) { b.file_areas[8 * kFileArea + 150] = 1; },
@@ -531,6 +565,12 @@ const StopCase kStopCases[] = {
      "board's directory, and the run creates it there; it writes neither Config.Bbs nor "
      "Varnolek.Ctl",
      "", "Writting : Varnolek.Ctl", true},
+    // The run refuses a FIFO under a product's name, as it would wait on it for ever.
+    {"FifoUnderConfigBbs",
+     [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "Config.BBs").c_str(), 0644), 0); }, 1,
+     "The run would stop with error 005 at Config.BBs: it is not a regular file, and the run "
+     "replaces it; it writes Varnolek.Ctl, but not Config.Bbs",
+     "Varnolek.Ctl", "Writting : Config.Bbs"},
 };
 
 class InspectorRunThatWouldStop : public testing::TestWithParam<StopCase> {};
@@ -682,6 +722,14 @@ const DiffCase kDiffCases[] = {
      },
      1, "1 field differs; 1 run of bytes that no field shows",
      "field\t8\tnull\tText8\nbytes\t77\tnull\tnull\n"},
+    // The rows go by offset, bytes that no field shows among the fields.
+    {"BytesBeforeALaterField",
+     [](Bytes& b) {
+       b[8 + 70] = 1;
+       Put(b, 1911 + 2 * 39, Text(5, "Chess"));
+     },
+     1, "1 field differs; 1 run of bytes that no field shows",
+     "bytes\t78\tnull\tnull\nfield\t1989\t3\tName\n"},
     // Bytes that no rule writes are a field of their own, a stretch.
     {"InAStretchNoRuleWrites", [](Bytes& b) { b[1100] = 9; }, 1, "1 field differs",
      "field\t1090\tnull\tnull\n"},
@@ -832,30 +880,37 @@ INSTANTIATE_TEST_SUITE_P(, InspectorDiffTrouble, testing::ValuesIn(kDiffTroubles
 // Each of the five kinds of the sample board as JSON: one document, of the kind,
 // whose fields say what the text listing says.
 struct JsonCase {
+  std::string name;
   std::string file;  // in the sample board
   std::string filter;
   std::string expected;
 };
 
 const JsonCase kJsonCases[] = {
-    {"expected/Config.BBs",
+    {"Config", "expected/Config.BBs",
      ".files[0].sections[0].fields[] | select(.name == \"ConnectText986\") | .value | "
      "[.length, .text, .hex] | map(tostring) | join(\" \")",
      "12 CONNECT 4800 434f4e4e4543542034383030\n"},
-    {"TarvaCFG.Dat",
+    {"TarvaCFG", "TarvaCFG.Dat",
      ".files[0].sections[0].fields[] | select(.name == \"Time1299\") | [.offset, .to, "
      ".value.seconds, .value.reading] | map(tostring) | join(\" \")",
      "1299 TimeText562 82800 23:00:00\n"},
-    {"MsgCFG.Dat", ".files[0] | [.kind, .size, (.sections[0].entries | length)] | join(\" \")",
+    {"MsgCFG", "MsgCFG.Dat",
+     ".files[0] | [.kind, .size, (.sections[0].entries | length)] | join(\" \")",
      "MsgCFG.Dat 29600 200\n"},
-    {"EventCFG.Dat",
+    {"EventCFG", "EventCFG.Dat",
      ".files[0].sections[0].entries[0].fields[] | select(.name == \"EventDate\") | "
      ".value.reading",
      "null\n"},
-    {"FileCFG.Dat",
+    {"FileCFG", "FileCFG.Dat",
      ".files[0].sections[0].entries[0].fields[] | select(.name == \"ListedNumber\") | .value | "
      "type",
      "number\n"},
+    // A stretch that no field covers has no name, and goes to no field: null, not "".
+    {"ConfigStretchOfNoField", "expected/Config.BBs",
+     ".files[0].sections[0].fields[] | select(.offset == 1090) | [.name, .to] | map(tostring) | "
+     "join(\" \")",
+     "null null\n"},
 };
 
 class InspectorJson : public testing::TestWithParam<JsonCase> {};
@@ -867,11 +922,8 @@ TEST_P(InspectorJson, IsOneDocumentOfTheFilesFields) {
   EXPECT_EQ(Jq(dir, run.output, GetParam().filter), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(, InspectorJson, testing::ValuesIn(kJsonCases), [](const auto& info) {
-  std::string name = fs::path(info.param.file).stem().string();
-  name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(, InspectorJson, testing::ValuesIn(kJsonCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(InspectorJsonReports, LossesAndDiffOfTheSampleBoardParse) {
   ScratchDir dir;
