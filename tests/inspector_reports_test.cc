@@ -4,15 +4,19 @@
 // code page 437 text under a UTF-8 locale, and inputs of any length.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -435,24 +439,29 @@ struct LossesOutcome {
   int status;
   std::string output;
   std::string errors;
+  // Symbolic links of the user's own: the name, and the file it leads to (the
+  // file once under that name, or a new one for a product).
+  std::vector<std::pair<std::string, std::string>> linked;
 };
 
 const LossesOutcome kLossesOutcomes[] = {
-    {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost + kFixedValues, ""},
+    {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost + kFixedValues, "", {}},
     {"NamesInCapitals",
      {},
      {{"TarvaCFG.Dat", "TARVACFG.DAT"}, {"EventCFG.Dat", "eventcfg.dat"}},
      {"--losses"},
      0,
      kNothingLost + kFixedValues,
-     ""},
+     "",
+     {}},
     {"OtherDirectory",
      {},
      {},
      {"--losses", "board"},
      0,
      "Nothing is lost converting the board in board\n" + kFixedValues,
-     ""},
+     "",
+     {}},
     {"EventsAndFileAreasMissing",
      {"EventCFG.Dat", "FileCFG.Dat"},
      {},
@@ -460,7 +469,8 @@ const LossesOutcome kLossesOutcomes[] = {
      0,
      kNothingLost + "EventCFG.Dat is not there: its part is skipped, as the run skips it\n" +
          "FileCFG.Dat is not there: its part is skipped, as the run skips it\n" + kFixedValues,
-     ""},
+     "",
+     {}},
     {"GeneralSettingsMissing",
      {"TarvaCFG.Dat"},
      {},
@@ -468,7 +478,8 @@ const LossesOutcome kLossesOutcomes[] = {
      2,
      "",
      "revertor-inspect: ./TarvaCFG.Dat: No such file or directory; the run converts nothing "
-     "without it\n"},
+     "without it\n",
+     {}},
     {"MessageAreasMissing",
      {"MsgCFG.Dat"},
      {},
@@ -476,7 +487,25 @@ const LossesOutcome kLossesOutcomes[] = {
      2,
      "",
      "revertor-inspect: ./MsgCFG.Dat: No such file or directory; the run converts nothing "
-     "without it\n"},
+     "without it\n",
+     {}},
+    // The run follows the user's own links, to a product as to an input.
+    {"ConfigThatIsALink",
+     {},
+     {},
+     {"--losses"},
+     0,
+     kNothingLost + kFixedValues,
+     "",
+     {{"Config.BBs", "Config.node1"}}},
+    {"GeneralSettingsThatIsALink",
+     {},
+     {},
+     {"--losses"},
+     0,
+     kNothingLost + kFixedValues,
+     "",
+     {{"TarvaCFG.Dat", "TarvaCFG.node1"}}},
 };
 
 class InspectorLossesOutcome : public testing::TestWithParam<LossesOutcome> {};
@@ -489,6 +518,13 @@ TEST_P(InspectorLossesOutcome, StatusOutputAndErrors) {
   BoardBytes().WriteInto(board);
   for (const std::string& name : c.absent) fs::remove(board / name);
   for (const auto& [from, to] : c.renamed) fs::rename(board / from, board / to);
+  for (const auto& [name, target] : c.linked) {
+    if (fs::exists(board / name))
+      fs::rename(board / name, board / target);
+    else
+      std::ofstream(board / target).put('x');
+    fs::create_symlink(target, board / name);
+  }
 
   RunResult run = RunInspector(dir.path(), c.arguments);
   EXPECT_EQ(run.exit_status, c.status);
@@ -507,9 +543,37 @@ struct StopCase {
   std::function<void(const fs::path&)> change;  // of a board of zeros
   int status;
   std::string first_line;
-  std::string writes;          // the products written before the stop, as jq joins them
-  std::string run_step;        // the run's last transcript line before its error
-  bool as_other_user = false;  // the board is root's, mode 0644, and the unprivileged user runs
+  std::string writes;            // the products written before the stop, as jq joins them
+  std::string run_step;          // the run's last transcript line before its error
+  bool as_other_user = false;    // the board is root's, mode 0644, and the unprivileged user runs
+  bool read_only_mount = false;  // the board is then bound onto itself read-only
+};
+
+// The directory `path` bound onto itself read-only for the life of the object.
+class ReadOnlyBind {
+ public:
+  explicit ReadOnlyBind(const fs::path& path) : path_(path) {
+    if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      why_ = std::string("bind mount: ") + std::strerror(errno);
+      return;
+    }
+    bound_ = true;
+    if (mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      why_ = std::string("read-only remount: ") + std::strerror(errno);
+  }
+  ~ReadOnlyBind() {
+    if (bound_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  ReadOnlyBind(const ReadOnlyBind&) = delete;
+  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+
+  // Why the directory could not be made read-only; "" when it is.
+  const std::string& why() const { return why_; }
+
+ private:
+  fs::path path_;
+  bool bound_ = false;
+  std::string why_;
 };
 
 void ReadOnly(const fs::path& path) {
@@ -571,6 +635,11 @@ const StopCase kStopCases[] = {
      "The run would stop with error 005 at Config.BBs: it is not a regular file, and the run "
      "replaces it; it writes Varnolek.Ctl, but not Config.Bbs",
      "Varnolek.Ctl", "Writting : Config.Bbs"},
+    // No user may write a file of a read-only mount, whatever its mode says.
+    {"InputsOnAReadOnlyMount", [](const fs::path&) {}, 2,
+     "The run would stop with error 005 at TarvaCFG.Dat: this user may not write it, and the run "
+     "opens its inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
+     "", "Reading : TarvaCFG.Dat", false, true},
 };
 
 class InspectorRunThatWouldStop : public testing::TestWithParam<StopCase> {};
@@ -588,6 +657,12 @@ TEST_P(InspectorRunThatWouldStop, IsSaidFirst) {
       fs::permissions(entry.path(), fs::perms(0644));
   }
   c.change(dir.path());
+  std::optional<ReadOnlyBind> read_only;
+  if (c.read_only_mount) {
+    SKIP_UNLESS_ROOT();
+    read_only.emplace(dir.path());
+    if (!read_only->why().empty()) GTEST_SKIP() << "cannot mount here: " << read_only->why();
+  }
   RunOptions options;
   if (c.as_other_user) options.wrapper = kAsUnprivilegedUser;
 
@@ -607,7 +682,8 @@ TEST_P(InspectorRunThatWouldStop, IsSaidFirst) {
 
   RunResult json = RunInspector(dir.path(), {"--json", "--losses"}, options);
   EXPECT_EQ(json.exit_status, GetParam().status);
-  EXPECT_EQ(Jq(dir, json.output,
+  ScratchDir jq_dir;  // the board's own may be read-only
+  EXPECT_EQ(Jq(jq_dir, json.output,
                ".stop | [.error, (.writes | join(\" \"))] | map(tostring) | join(\"/\")"),
             "5/" + GetParam().writes + "\n");
 }

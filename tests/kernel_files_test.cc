@@ -11,24 +11,30 @@
 // page file (hugetlbfs), and a file of a FUSE file system whose program answers
 // everything but a read, which it keeps waiting for ever
 // (harness/stalling_fuse.h). Only file systems known to hold ordinary files are
-// allowed: the account's link to its own file on a tmpfs is followed.
+// allowed, and there only regular files: the account's link to its own file on a
+// tmpfs is followed, its link to its own device node there is not.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/board_fixture.h"
@@ -181,6 +187,56 @@ TEST_P(KernelFile, EndsWithAccessDeniedAtOnceAndLeavesItUnchanged) {
 INSTANTIATE_TEST_SUITE_P(KernelFiles, KernelFile, testing::ValuesIn(kKernelFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A terminal under a name, opened by a run that leads a session of its own with no
+// controlling terminal (setsid): the open that finds it a terminal must not make it
+// the run's controlling terminal, whose hangups and keys would then reach the run.
+// strace holds the run's end back for two seconds, and meanwhile the terminal's
+// session is asked for from its master side, time after time.
+TEST(KernelFiles, TerminalUnderANameDoesNotBecomeTheControllingTerminal) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0) << "no pseudo-terminal";
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  ScratchDir scratch;
+  fixture::WriteInputs(scratch.path(), {});
+  fs::remove(scratch / "TarvaCFG.Dat");
+  fs::create_symlink(ptsname(master), scratch / "TarvaCFG.Dat");
+  RunOptions options;
+  options.wrapper = {"timeout",
+                     "-s",
+                     "KILL",
+                     "20",
+                     "strace",
+                     "-f",
+                     "-qq",
+                     "-o",
+                     "/dev/null",
+                     "-e",
+                     "trace=exit_group",
+                     "-e",
+                     "inject=exit_group:delay_enter=2000000",
+                     "setsid"};
+  // LeakSanitizer cannot work in a traced process.
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+  std::atomic<bool> ended = false;
+  RunResult run;
+  std::thread running([&] {
+    run = RunRevertor(scratch.path(), options);
+    ended = true;
+  });
+  pid_t session = 0;
+  while (!ended && session <= 0) {
+    if (ioctl(master, TIOCGSID, &session) != 0) session = 0;
+    usleep(20000);
+  }
+  running.join();
+  close(master);
+
+  EXPECT_EQ(session, 0) << "the terminal became the controlling terminal of session " << session;
+  ExpectFailureAfter(run, 5, TextsUpTo("TarvaCFG.Dat"));
+}
+
 // A file system of the kernel's mounted on an empty directory of the scratch
 // directory, and unmounted when the test ends. Every mount of mqueue shows the one
 // set of message queues of the host (of its IPC namespace), which outlives the
@@ -188,9 +244,10 @@ INSTANTIATE_TEST_SUITE_P(KernelFiles, KernelFile, testing::ValuesIn(kKernelFiles
 // (the file, a temporary file beside it) is removed before the unmount.
 class ScratchMount {
  public:
-  ScratchMount(const fs::path& directory, const char* type)
+  // `devices`: device nodes there may be opened.
+  ScratchMount(const fs::path& directory, const char* type, bool devices)
       : directory_(directory), name_("revertor-test-" + std::to_string(getpid()) + "-held") {
-    if (mount(type, directory.c_str(), type, MS_NOSUID | MS_NODEV, nullptr) == 0)
+    if (mount(type, directory.c_str(), type, MS_NOSUID | (devices ? 0 : MS_NODEV), nullptr) == 0)
       mounted_ = true;
     else
       why_ = std::string("mount -t ") + type + ": " + std::strerror(errno);
@@ -230,16 +287,19 @@ struct MountedFileCase {
   const char* type;  // the file system; "fuse" for the stalling one
   const char* file;  // the board's name that is the account's link to its file there
   int status;        // 5, or 0 where the link is followed
+  bool device;       // the account's file there is a null device node, not a file
 };
 
 const MountedFileCase kMountedFiles[] = {
-    {"GeneralSettingsToAMessageQueue", "mqueue", "TarvaCFG.Dat", 5},
-    {"ConfigToAMessageQueue", "mqueue", "Config.BBs", 5},
-    {"GeneralSettingsToAHugePageFile", "hugetlbfs", "TarvaCFG.Dat", 5},
-    {"ControlFileToAHugePageFile", "hugetlbfs", "Varnolek.Ctl", 5},
-    {"GeneralSettingsToAStallingFuseFile", "fuse", "TarvaCFG.Dat", 5},
-    {"MessageAreasToAStallingFuseFile", "fuse", "MsgCFG.Dat", 5},
-    {"GeneralSettingsOnTmpfsIsFollowed", "tmpfs", "TarvaCFG.Dat", 0},
+    {"GeneralSettingsToAMessageQueue", "mqueue", "TarvaCFG.Dat", 5, false},
+    {"ConfigToAMessageQueue", "mqueue", "Config.BBs", 5, false},
+    {"GeneralSettingsToAHugePageFile", "hugetlbfs", "TarvaCFG.Dat", 5, false},
+    {"ControlFileToAHugePageFile", "hugetlbfs", "Varnolek.Ctl", 5, false},
+    {"GeneralSettingsToAStallingFuseFile", "fuse", "TarvaCFG.Dat", 5, false},
+    {"MessageAreasToAStallingFuseFile", "fuse", "MsgCFG.Dat", 5, false},
+    {"GeneralSettingsOnTmpfsIsFollowed", "tmpfs", "TarvaCFG.Dat", 0, false},
+    // A device node of the account's on a file system that holds ordinary files.
+    {"GeneralSettingsToADeviceNodeOnTmpfs", "tmpfs", "TarvaCFG.Dat", 5, true},
 };
 
 class MountedFile : public testing::TestWithParam<MountedFileCase> {};
@@ -271,15 +331,19 @@ TEST_P(MountedFile, OnlyAFileSystemOfOrdinaryFilesIsReachedOnItsOwnersAccount) {
     if (!fuse->mounted()) GTEST_SKIP() << "no FUSE file system here: " << fuse->why();
     target = fuse->held();
   } else {
-    other = std::make_unique<ScratchMount>(mounted, c.type);
+    other = std::make_unique<ScratchMount>(mounted, c.type, c.device);
     if (!other->mounted()) GTEST_SKIP() << "no " << c.type << " here: " << other->why();
     target = other->file();
-    // What the account made there: a queue, an empty huge page file, or (on tmpfs)
-    // a copy of its own file.
-    int made = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(made, 0) << std::strerror(errno);
-    close(made);
-    if (c.type == std::string("tmpfs"))
+    // What the account made there: a queue, an empty huge page file, a null device,
+    // or (on tmpfs) a copy of its own file.
+    if (c.device) {
+      ASSERT_EQ(mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+    } else {
+      int made = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      ASSERT_GE(made, 0) << std::strerror(errno);
+      close(made);
+    }
+    if (c.type == std::string("tmpfs") && !c.device)
       fs::copy_file(board / c.file, target, fs::copy_options::overwrite_existing);
     ASSERT_EQ(chown(target.c_str(), kBoardAccount, kBoardAccount), 0) << std::strerror(errno);
   }
