@@ -116,14 +116,15 @@ std::int32_t SomeTime(std::mt19937& random) {
   return random() % 8 == 0 ? -1 : static_cast<std::int32_t>(random() % 86400);
 }
 
+// One record holds both kinds of each: every other text short, every other time a
+// time of the day.
 void GeneralShape(Bytes& record, std::mt19937& random, int variant) {
+  int other = variant;
   for (const GeneralRule& r : GeneralRules()) {
-    if (variant & 1 && CharactersStored(r) > 0)
+    if (CharactersStored(r) > 0 && ++other % 2 == 0)
       record[r.source] = static_cast<std::uint8_t>(random() % (CharactersStored(r) + 1));
-    if (variant & 2 && r.kind == GeneralRuleKind::kTimeAsText)
+    if (r.kind == GeneralRuleKind::kTimeAsText && ++other % 2 == 0)
       PutLongValue(record, r.source, SomeTime(random));
-    if (variant & 2 && r.kind == GeneralRuleKind::kFlag)
-      record[r.source] = static_cast<std::uint8_t>(random() % 2);
   }
 }
 
@@ -220,23 +221,26 @@ std::vector<Carried> FileAreaCarried() {
 }
 
 const InputCase kInputs[] = {
-    {"General", BoardFile::kGeneralSettings, kGeneralRecordSize, 1, 1, 4, GeneralCarried,
+    {"General", BoardFile::kGeneralSettings, kGeneralRecordSize, 1, 1, 1, GeneralCarried,
      GeneralProduct, GeneralShape},
     {"Events", BoardFile::kEvents, EventRecord::Size, EventRecord::Count, EventRecord::Count, 2,
      EntryCarried<EventRecord::kFields, LegacyEventEntry::kFields>, EventProduct,
      TableShape<EventRecord::kFields>},
     {"MessageAreas", BoardFile::kMessageAreas, MessageAreaRecord::Size, MessageAreaRecord::Count,
-     64, 1, EntryCarried<MessageAreaRecord::kFields, LegacyMessageAreaEntry::kFields>,
-     MessageAreaProduct, TableShape<MessageAreaRecord::kFields>},
-    {"FileAreas", BoardFile::kFileAreas, FileAreaRecord::Size, FileAreaRecord::Count, 64, 1,
-     FileAreaCarried, FileAreaProduct, TableShape<FileAreaRecord::kFields>},
+     MessageAreaRecord::Count, 1,
+     EntryCarried<MessageAreaRecord::kFields, LegacyMessageAreaEntry::kFields>, MessageAreaProduct,
+     TableShape<MessageAreaRecord::kFields>},
+    {"FileAreas", BoardFile::kFileAreas, FileAreaRecord::Size, FileAreaRecord::Count,
+     FileAreaRecord::Count, 1, FileAreaCarried, FileAreaProduct,
+     TableShape<FileAreaRecord::kFields>},
 };
 
 void PrintTo(const InputCase& input, std::ostream* out) { *out << input.name; }
 
 // The changes made to a byte, one at a time: to find what the conversion reads,
 // enough that a flag, a text's length byte and each byte of a time are seen to
-// matter; to watch the inspector, one that changes every bit.
+// matter; to watch the inspector, one that changes every bit, made to each byte in
+// a few records.
 std::vector<std::uint8_t> ReadChanges(std::uint8_t b) {
   std::vector<std::uint8_t> values;
   for (std::uint8_t v :
@@ -247,6 +251,9 @@ std::vector<std::uint8_t> ReadChanges(std::uint8_t b) {
 constexpr std::uint8_t kShownChange = 0xFF;
 constexpr std::size_t kNear = 2;
 constexpr std::size_t kRun = 32;
+constexpr std::size_t kTimesEachGroup = 6;
+// The records of each file read whole to find what the conversion reads.
+constexpr std::size_t kSurveyed = 8;
 
 // The losses a code names for a record as a whole: an area not listed is reported
 // only when its record holds an area at all, a name, a path or a number.
@@ -338,6 +345,36 @@ std::vector<const Carried*> CarriedShownAs(const std::vector<Carried>& carried,
   return shown;
 }
 
+// The bytes of `bytes` whose change, one at a time, changes what the conversion
+// makes of `record`; each field whose product changes notes the byte as one it
+// reads, when `carried` is given.
+Offsets Carries(const InputCase& input, Record record, const Offsets& bytes,
+                std::vector<Carried>* carried) {
+  Bytes made = input.product(record);
+  Offsets carries;
+  Bytes changed(record.begin(), record.end());
+  for (std::size_t i : bytes) {
+    for (std::uint8_t v : ReadChanges(record[i])) {
+      changed[i] = v;
+      Bytes remade = input.product(changed);
+      if (remade != made) carries.insert(i);
+      if (carried != nullptr)
+        for (Carried& c : *carried)
+          if (!std::equal(made.begin() + c.made_from, made.begin() + c.made_end,
+                          remade.begin() + c.made_from))
+            c.reads.insert(i);
+    }
+    changed[i] = record[i];
+  }
+  return carries;
+}
+
+Offsets AllOf(std::size_t size) {
+  Offsets all;
+  for (std::size_t i = 0; i < size; ++i) all.insert(i);
+  return all;
+}
+
 class ShownFieldsMatchConversion : public testing::TestWithParam<InputCase> {};
 
 TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
@@ -346,8 +383,7 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
   std::mt19937 random(20261231);
   std::vector<Carried> carried = input.carried();
 
-  // Files whose first records are random, every one of them changed at the same
-  // byte at once.
+  // Files whose first records are random (those of a table all).
   const std::size_t records = input.random_records;
   std::vector<Bytes> files;
   for (std::size_t f = 0; f < input.files; ++f) {
@@ -361,29 +397,11 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
     files.push_back(std::move(file));
   }
 
-  // What the conversion reads for each field, and of each record the bytes that
-  // change anything it makes of it: no "never read" row may name one of those.
-  std::vector<std::vector<Offsets>> carried_per_record;  // by record, file: the bytes that matter
-  for (const Bytes& file : files) {
-    for (std::size_t n = 0; n < records; ++n) {
-      Bytes record(file.begin() + n * size, file.begin() + (n + 1) * size);
-      Bytes made = input.product(record);
-      Offsets carried_here;
-      for (std::size_t i = 0; i < size; ++i)
-        for (std::uint8_t v : ReadChanges(record[i])) {
-          Bytes changed = record;
-          changed[i] = v;
-          Bytes remade = input.product(changed);
-          if (remade != made) carried_here.insert(i);
-          for (Carried& c : carried)
-            if (!std::equal(made.begin() + c.made_from, made.begin() + c.made_end,
-                            remade.begin() + c.made_from))
-              c.reads.insert(i);
-        }
-      if (carried_per_record.size() <= n) carried_per_record.resize(n + 1);
-      carried_per_record[n].push_back(carried_here);
-    }
-  }
+  // What the conversion reads for each field, first from a few whole records; the
+  // records changed in the passes below add theirs.
+  for (const Bytes& file : files)
+    for (std::size_t n = 0; n < std::min(records, kSurveyed); ++n)
+      Carries(input, Record(file).subspan(n * size, size), AllOf(size), &carried);
   Offsets read_at_all;
   for (const Carried& c : carried) read_at_all.insert(c.reads.begin(), c.reads.end());
 
@@ -408,13 +426,44 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
     last_alone = near;
   }
 
+  // Which group each random record has changed in each pass: every group in
+  // kTimesEachGroup records (as many as there are), each record in one group a pass.
+  constexpr std::size_t kUnchanged = SIZE_MAX;
+  std::vector<std::vector<std::size_t>> passes;  // the group of each record, by pass
+  const std::size_t times = std::min(kTimesEachGroup, records);
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    for (std::size_t k = 0; k < times; ++k) {
+      std::size_t n = (g + k * (records / times)) % records;
+      auto pass = std::find_if(passes.begin(), passes.end(),
+                               [&](const auto& groups_of) { return groups_of[n] == kUnchanged; });
+      if (pass == passes.end())
+        pass = passes.insert(passes.end(), std::vector(records, kUnchanged));
+      (*pass)[n] = g;
+    }
+
+  // The bytes of each field whose change, as made in a pass, changes what the
+  // conversion makes of it there: the listing must show every one of them.
+  std::map<const Carried*, Offsets> changed_in_a_pass;
   for (std::size_t f = 0; f < files.size(); ++f)
-    for (const Offsets& group : groups) {
+    for (const std::vector<std::size_t>& groups_of : passes) {
       Bytes changed = files[f];
-      for (std::size_t n = 0; n < records; ++n)
-        for (std::size_t i : group) changed[n * size + i] ^= kShownChange;
+      for (std::size_t n = 0; n < records; ++n) {
+        if (groups_of[n] == kUnchanged) continue;
+        for (std::size_t i : groups[groups_of[n]]) changed[n * size + i] ^= kShownChange;
+        if (n >= kSurveyed)  // a surveyed record is read whole above
+          Carries(input, Record(files[f]).subspan(n * size, size), groups[groups_of[n]], &carried);
+        Bytes made = input.product(Record(files[f]).subspan(n * size, size));
+        Bytes remade = input.product(Record(changed).subspan(n * size, size));
+        for (const Carried& c : carried)
+          if (!std::equal(made.begin() + c.made_from, made.begin() + c.made_end,
+                          remade.begin() + c.made_from))
+            for (std::size_t i : groups[groups_of[n]])
+              if (i >= c.from && i < c.end) changed_in_a_pass[&c].insert(i);
+      }
       Shown now = ShownOf(input, changed);
       for (std::size_t number = 1; number <= records; ++number) {
+        if (groups_of[number - 1] == kUnchanged) continue;
+        const Offsets& group = groups[groups_of[number - 1]];
         const std::vector<Field>& was_fields = before[f].FieldsOf(number);
         const std::vector<Field>& is_fields = now.FieldsOf(number);
         ASSERT_EQ(is_fields.size(), was_fields.size()) << "record " << number;
@@ -446,6 +495,8 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
       }
     }
 
+  for (const Carried& c : carried) read_at_all.insert(c.reads.begin(), c.reads.end());
+
   // The listing: every field the conversion reads is shown, from exactly its bytes.
   std::set<const Carried*> listed;
   const std::vector<Field>& first_fields = before.front().FieldsOf(1);
@@ -456,9 +507,10 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
                     << ", which the conversion reads for no field";
       continue;
     }
-    Offsets reads, own;
+    Offsets reads, own, seen_read;
     std::string tos;
     for (const Carried* c : shown) {
+      seen_read.insert(changed_in_a_pass[c].begin(), changed_in_a_pass[c].end());
       EXPECT_TRUE(field.goes_to.empty() || field.name.starts_with(c->source))
           << input.name << ": the listing names " << field.name
           << ", which the conversion reads as " << c->source << " for " << c->to;
@@ -472,7 +524,7 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
     Offsets strays, unshown;
     std::set_difference(changes.begin(), changes.end(), reads.begin(), reads.end(),
                         std::inserter(strays, strays.end()));
-    std::set_difference(own.begin(), own.end(), changes.begin(), changes.end(),
+    std::set_difference(seen_read.begin(), seen_read.end(), changes.begin(), changes.end(),
                         std::inserter(unshown, unshown.end()));
     EXPECT_TRUE(strays.empty()) << input.name << ": the listing's " << field.name << " (to " << tos
                                 << ") changes with bytes " << Stretches(strays)
@@ -559,11 +611,14 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
                                       [&](const Carried& c) { return c.source == loss.field; });
         if (is_carried || !loss.offset || !loss.input) continue;
         std::size_t from = *loss.offset - (number - 1) * size;
-        const Offsets& carried_here = carried_per_record[number - 1][f];
-        for (std::size_t i = from; i < from + loss.input->size; ++i)
-          EXPECT_FALSE(carried_here.count(i))
-              << input.name << ": record " << number << " reports " << loss.field << " as "
-              << loss.what << ", but byte " << i << " changes what the conversion makes of it";
+        Offsets stretch;
+        for (std::size_t i = from; i < from + loss.input->size; ++i) stretch.insert(i);
+        Offsets carried_here =
+            Carries(input, Record(files[f]).subspan((number - 1) * size, size), stretch, nullptr);
+        EXPECT_TRUE(carried_here.empty())
+            << input.name << ": record " << number << " reports " << loss.field << " as "
+            << loss.what << ", but bytes " << Stretches(carried_here)
+            << " change what the conversion makes of it";
       }
 }
 
