@@ -117,7 +117,7 @@ std::int32_t SomeTime(std::mt19937& random) {
 }
 
 // One record holds both kinds of each: every other text short, every other time a
-// time of the day.
+// time of the day; in some records the flag is 0 or 1.
 void GeneralShape(Bytes& record, std::mt19937& random, int variant) {
   int other = variant;
   for (const GeneralRule& r : GeneralRules()) {
@@ -125,6 +125,8 @@ void GeneralShape(Bytes& record, std::mt19937& random, int variant) {
       record[r.source] = static_cast<std::uint8_t>(random() % (CharactersStored(r) + 1));
     if (r.kind == GeneralRuleKind::kTimeAsText && ++other % 2 == 0)
       PutLongValue(record, r.source, SomeTime(random));
+    if (r.kind == GeneralRuleKind::kFlag && variant % 2 == 1)
+      record[r.source] = static_cast<std::uint8_t>(random() % 2);
   }
 }
 
@@ -221,7 +223,7 @@ std::vector<Carried> FileAreaCarried() {
 }
 
 const InputCase kInputs[] = {
-    {"General", BoardFile::kGeneralSettings, kGeneralRecordSize, 1, 1, 1, GeneralCarried,
+    {"General", BoardFile::kGeneralSettings, kGeneralRecordSize, 1, 1, 2, GeneralCarried,
      GeneralProduct, GeneralShape},
     {"Events", BoardFile::kEvents, EventRecord::Size, EventRecord::Count, EventRecord::Count, 2,
      EntryCarried<EventRecord::kFields, LegacyEventEntry::kFields>, EventProduct,
@@ -239,8 +241,8 @@ void PrintTo(const InputCase& input, std::ostream* out) { *out << input.name; }
 
 // The changes made to a byte, one at a time: to find what the conversion reads,
 // enough that a flag, a text's length byte and each byte of a time are seen to
-// matter; to watch the inspector, one that changes every bit, made to each byte in
-// a few records.
+// matter; to watch the inspector, one that changes every bit or one to 0, made to
+// each byte in a few records.
 std::vector<std::uint8_t> ReadChanges(std::uint8_t b) {
   std::vector<std::uint8_t> values;
   for (std::uint8_t v :
@@ -248,7 +250,10 @@ std::vector<std::uint8_t> ReadChanges(std::uint8_t b) {
     if (v != b && std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
   return values;
 }
-constexpr std::uint8_t kShownChange = 0xFF;
+std::uint8_t ShownChange(std::uint8_t b, std::size_t kind) {
+  if (kind == 0 || b == 0) return static_cast<std::uint8_t>(b ^ 0xFF);
+  return 0;
+}
 constexpr std::size_t kNear = 2;
 constexpr std::size_t kRun = 32;
 constexpr std::size_t kTimesEachGroup = 6;
@@ -413,17 +418,27 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
   std::vector<Shown> before;
   for (const Bytes& file : files) before.push_back(ShownOf(input, file));
 
-  // A byte near one the conversion reads is changed alone; the others, in runs,
-  // which still tells a field shown from bytes far from its own.
+  // A byte near the edge of a field, of what the conversion reads of it or of a
+  // stretch that no field holds, is changed alone; the bytes between edges in
+  // runs, which still tells a field shown from bytes far from its own.
+  auto holders = [&](std::size_t i) {
+    std::vector<bool> of;
+    for (const Carried& c : carried) {
+      of.push_back(c.reads.count(i) > 0);
+      of.push_back(i >= c.from && i < c.end);
+    }
+    return of;
+  };
+  std::vector<bool> near_an_edge(size, false);
+  for (std::size_t e = 0; e <= size; ++e)
+    if (e == 0 || e == size || holders(e - 1) != holders(e))
+      for (std::size_t i = e >= kNear ? e - kNear : 0; i < std::min(size, e + kNear); ++i)
+        near_an_edge[i] = true;
   std::vector<Offsets> groups;
-  bool last_alone = true;
   for (std::size_t i = 0; i < size; ++i) {
-    bool near = false;
-    for (std::size_t j = i >= kNear ? i - kNear : 0; j <= i + kNear; ++j)
-      near = near || read_at_all.count(j) > 0;
-    if (near || last_alone || groups.back().size() >= kRun) groups.push_back({});
+    if (near_an_edge[i] || near_an_edge[i - 1] || groups.back().size() >= kRun)
+      groups.push_back({});
     groups.back().insert(i);
-    last_alone = near;
   }
 
   // Which group each random record has changed in each pass: every group in
@@ -449,7 +464,9 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
       Bytes changed = files[f];
       for (std::size_t n = 0; n < records; ++n) {
         if (groups_of[n] == kUnchanged) continue;
-        for (std::size_t i : groups[groups_of[n]]) changed[n * size + i] ^= kShownChange;
+        for (std::size_t i : groups[groups_of[n]])
+          changed[n * size + i] =
+              ShownChange(changed[n * size + i], (&groups_of - &passes[0] + f) % 2);
         if (n >= kSurveyed)  // a surveyed record is read whole above
           Carries(input, Record(files[f]).subspan(n * size, size), groups[groups_of[n]], &carried);
         Bytes made = input.product(Record(files[f]).subspan(n * size, size));
