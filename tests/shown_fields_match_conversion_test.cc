@@ -117,16 +117,19 @@ std::int32_t SomeTime(std::mt19937& random) {
 }
 
 // One record holds both kinds of each: every other text short, every other time a
-// time of the day; in some records the flag is 0 or 1.
+// time of the day. Another is mostly zeros, its flag 0 among them, so that a value
+// read from a byte next to its own is seen to matter.
 void GeneralShape(Bytes& record, std::mt19937& random, int variant) {
+  if (variant % 2 == 1)
+    for (std::uint8_t& b : record)
+      if (random() % 8 != 0) b = 0;
   int other = variant;
   for (const GeneralRule& r : GeneralRules()) {
     if (CharactersStored(r) > 0 && ++other % 2 == 0)
       record[r.source] = static_cast<std::uint8_t>(random() % (CharactersStored(r) + 1));
     if (r.kind == GeneralRuleKind::kTimeAsText && ++other % 2 == 0)
       PutLongValue(record, r.source, SomeTime(random));
-    if (r.kind == GeneralRuleKind::kFlag && variant % 2 == 1)
-      record[r.source] = static_cast<std::uint8_t>(random() % 2);
+    if (r.kind == GeneralRuleKind::kFlag && variant % 2 == 1) record[r.source] = 0;
   }
 }
 
