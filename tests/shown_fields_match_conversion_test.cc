@@ -10,6 +10,7 @@
 // - each loss reported for a field changes only with bytes the conversion reads for
 //   that field (its input value also with the characters the field holds beyond
 //   them, which a cut text shows), and stands at the field's first byte;
+// - each loss's input value is what the listing shows of its field;
 // - bytes reported as never read or dropped change nothing the conversion makes of
 //   their record.
 // A listing or a loss that reads a field one byte off fails here, naming the field
@@ -383,6 +384,18 @@ Offsets AllOf(std::size_t size) {
   return all;
 }
 
+// Whether two values of one field agree as far as both show it: the same numbers,
+// or the same length byte with the characters of one beginning those of the other.
+bool Agree(const FieldValue& a, const FieldValue& b) {
+  if (a.form == ValueForm::kText || b.form == ValueForm::kText) {
+    if (a.form != b.form || a.length != b.length) return false;
+    std::size_t shown = std::min(a.bytes.size(), b.bytes.size());
+    return std::equal(a.bytes.begin(), a.bytes.begin() + static_cast<std::ptrdiff_t>(shown),
+                      b.bytes.begin());
+  }
+  return a.numbers == b.numbers;
+}
+
 class ShownFieldsMatchConversion : public testing::TestWithParam<InputCase> {};
 
 TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
@@ -621,6 +634,20 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
           }
         }
   }
+
+  // A loss's input value is what the listing shows of its field, as far as both go.
+  for (std::size_t f = 0; f < files.size(); ++f)
+    for (std::size_t number = 1; number <= records; ++number)
+      for (const Loss& loss : before[f].LossesOf(number)) {
+        const std::vector<Field>& fields = before[f].FieldsOf(number);
+        auto listed_as = std::find_if(fields.begin(), fields.end(),
+                                      [&](const Field& field) { return field.name == loss.field; });
+        if (!loss.input || listed_as == fields.end()) continue;
+        EXPECT_TRUE(Agree(*loss.input, listed_as->value))
+            << input.name << ": record " << number << "'s " << loss.code << " loss of "
+            << loss.field << " gives its input as " << ValueText(*loss.input)
+            << ", but the listing shows " << ValueText(listed_as->value);
+      }
 
   // Bytes reported as never read, or as a field that is dropped, change nothing the
   // conversion makes of their record.
