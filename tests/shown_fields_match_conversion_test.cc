@@ -40,6 +40,7 @@
 #include "rules/general_settings.h"
 #include "rules/input_records.h"
 #include "rules/legacy_layout.h"
+#include "rules/little_endian.h"
 #include "rules/message_areas.h"
 
 namespace {
@@ -62,9 +63,8 @@ struct InputCase {
   const char* name;
   BoardFile file;
   std::size_t record_size;
-  std::size_t records;         // in a file
-  std::size_t random_records;  // the first of them, random; the others are zeros
-  std::size_t files;           // random files tried
+  std::size_t records;  // in a file
+  std::size_t files;    // random files tried
   std::vector<Carried> (*carried)();
   // What the conversion makes of one record.
   Bytes (*product)(Record record);
@@ -107,11 +107,6 @@ Bytes GeneralProduct(Record record) {
   return block;
 }
 
-void PutLongValue(Bytes& record, std::size_t offset, std::int32_t value) {
-  auto bits = static_cast<std::uint32_t>(value);
-  for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(bits >> 8 * i);
-}
-
 // A time of the day, now and then none.
 std::int32_t SomeTime(std::mt19937& random) {
   return random() % 8 == 0 ? -1 : static_cast<std::int32_t>(random() % 86400);
@@ -129,7 +124,7 @@ void GeneralShape(Bytes& record, std::mt19937& random, int variant) {
     if (CharactersStored(r) > 0 && ++other % 2 == 0)
       record[r.source] = static_cast<std::uint8_t>(random() % (CharactersStored(r) + 1));
     if (r.kind == GeneralRuleKind::kTimeAsText && ++other % 2 == 0)
-      PutLongValue(record, r.source, SomeTime(random));
+      PutLong(record, r.source, SomeTime(random));
     if (r.kind == GeneralRuleKind::kFlag && variant % 2 == 1) record[r.source] = 0;
   }
 }
@@ -169,9 +164,9 @@ void TableShape(Bytes& record, std::mt19937& random, int variant) {
     if (variant & 1 && field.kind == FieldKind::kText)
       record[field.offset] = static_cast<std::uint8_t>(random() % field.size);
     if (variant & 2 && field.kind == FieldKind::kTimeOfDay)
-      PutLongValue(record, field.offset, SomeTime(random));
+      PutLong(record, field.offset, SomeTime(random));
     if (variant & 2 && field.kind == FieldKind::kDayNumber)
-      PutLongValue(record, field.offset, 100000 + static_cast<std::int32_t>(random() % 80000));
+      PutLong(record, field.offset, 100000 + static_cast<std::int32_t>(random() % 80000));
     if (variant & 2 && field.name == "Status")
       record[field.offset] = static_cast<std::uint8_t>(random() % 4);
   }
@@ -227,18 +222,16 @@ std::vector<Carried> FileAreaCarried() {
 }
 
 const InputCase kInputs[] = {
-    {"General", BoardFile::kGeneralSettings, kGeneralRecordSize, 1, 1, 2, GeneralCarried,
+    {"General", BoardFile::kGeneralSettings, kGeneralRecordSize, 1, 2, GeneralCarried,
      GeneralProduct, GeneralShape},
-    {"Events", BoardFile::kEvents, EventRecord::Size, EventRecord::Count, EventRecord::Count, 2,
+    {"Events", BoardFile::kEvents, EventRecord::Size, EventRecord::Count, 2,
      EntryCarried<EventRecord::kFields, LegacyEventEntry::kFields>, EventProduct,
      TableShape<EventRecord::kFields>},
-    {"MessageAreas", BoardFile::kMessageAreas, MessageAreaRecord::Size, MessageAreaRecord::Count,
-     MessageAreaRecord::Count, 1,
+    {"MessageAreas", BoardFile::kMessageAreas, MessageAreaRecord::Size, MessageAreaRecord::Count, 1,
      EntryCarried<MessageAreaRecord::kFields, LegacyMessageAreaEntry::kFields>, MessageAreaProduct,
      TableShape<MessageAreaRecord::kFields>},
-    {"FileAreas", BoardFile::kFileAreas, FileAreaRecord::Size, FileAreaRecord::Count,
-     FileAreaRecord::Count, 1, FileAreaCarried, FileAreaProduct,
-     TableShape<FileAreaRecord::kFields>},
+    {"FileAreas", BoardFile::kFileAreas, FileAreaRecord::Size, FileAreaRecord::Count, 1,
+     FileAreaCarried, FileAreaProduct, TableShape<FileAreaRecord::kFields>},
 };
 
 void PrintTo(const InputCase& input, std::ostream* out) { *out << input.name; }
@@ -254,6 +247,7 @@ std::vector<std::uint8_t> ReadChanges(std::uint8_t b) {
     if (v != b && std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
   return values;
 }
+// The inspector's change of kind 0 or 1.
 std::uint8_t ShownChange(std::uint8_t b, std::size_t kind) {
   if (kind == 0 || b == 0) return static_cast<std::uint8_t>(b ^ 0xFF);
   return 0;
@@ -404,12 +398,12 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
   std::mt19937 random(20261231);
   std::vector<Carried> carried = input.carried();
 
-  // Files whose first records are random (those of a table all).
-  const std::size_t records = input.random_records;
+  // Files of random records.
+  const std::size_t records = input.records;
   std::vector<Bytes> files;
   for (std::size_t f = 0; f < input.files; ++f) {
-    Bytes file(size * input.records, 0);
-    for (std::size_t i = 0; i < size * records; ++i) file[i] = static_cast<std::uint8_t>(random());
+    Bytes file(size * records);
+    for (std::uint8_t& b : file) b = static_cast<std::uint8_t>(random());
     for (std::size_t n = 0; n < records; ++n) {
       Bytes record(file.begin() + n * size, file.begin() + (n + 1) * size);
       input.shape(record, random, static_cast<int>((f + n) % 4));
@@ -423,8 +417,6 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
   for (const Bytes& file : files)
     for (std::size_t n = 0; n < std::min(records, kSurveyed); ++n)
       Carries(input, Record(file).subspan(n * size, size), AllOf(size), &carried);
-  Offsets read_at_all;
-  for (const Carried& c : carried) read_at_all.insert(c.reads.begin(), c.reads.end());
 
   // With which bytes each shown field, and the loss rows of each field, change.
   std::map<std::string, Offsets> field_changes;
@@ -452,7 +444,7 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
         near_an_edge[i] = true;
   std::vector<Offsets> groups;
   for (std::size_t i = 0; i < size; ++i) {
-    if (near_an_edge[i] || near_an_edge[i - 1] || groups.back().size() >= kRun)
+    if (near_an_edge[i] || (i > 0 && near_an_edge[i - 1]) || groups.back().size() >= kRun)
       groups.push_back({});
     groups.back().insert(i);
   }
@@ -476,13 +468,15 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
   // conversion makes of it there: the listing must show every one of them.
   std::map<const Carried*, Offsets> changed_in_a_pass;
   for (std::size_t f = 0; f < files.size(); ++f)
-    for (const std::vector<std::size_t>& groups_of : passes) {
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+      const std::vector<std::size_t>& groups_of = passes[p];
+      // The two kinds of change take turns, pass by pass and file by file.
+      const std::size_t kind = (p + f) % 2;
       Bytes changed = files[f];
       for (std::size_t n = 0; n < records; ++n) {
         if (groups_of[n] == kUnchanged) continue;
         for (std::size_t i : groups[groups_of[n]])
-          changed[n * size + i] =
-              ShownChange(changed[n * size + i], (&groups_of - &passes[0] + f) % 2);
+          changed[n * size + i] = ShownChange(changed[n * size + i], kind);
         if (n >= kSurveyed)  // a surveyed record is read whole above
           Carries(input, Record(files[f]).subspan(n * size, size), groups[groups_of[n]], &carried);
         Bytes made = input.product(Record(files[f]).subspan(n * size, size));
@@ -528,6 +522,7 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
       }
     }
 
+  Offsets read_at_all;
   for (const Carried& c : carried) read_at_all.insert(c.reads.begin(), c.reads.end());
 
   // The listing: every field the conversion reads is shown, from exactly its bytes.
