@@ -630,14 +630,17 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
         }
   }
 
-  // A loss's input value is what the listing shows of its field, as far as both go.
+  // A loss's input value is what the listing shows of its field, as far as both go;
+  // the first row of each field that does not agree is named.
+  std::set<std::string> disagreeing;
   for (std::size_t f = 0; f < files.size(); ++f)
     for (std::size_t number = 1; number <= records; ++number)
       for (const Loss& loss : before[f].LossesOf(number)) {
         const std::vector<Field>& fields = before[f].FieldsOf(number);
         auto listed_as = std::find_if(fields.begin(), fields.end(),
                                       [&](const Field& field) { return field.name == loss.field; });
-        if (!loss.input || listed_as == fields.end()) continue;
+        if (!loss.input || listed_as == fields.end() || disagreeing.count(loss.field)) continue;
+        if (!Agree(*loss.input, listed_as->value)) disagreeing.insert(loss.field);
         EXPECT_TRUE(Agree(*loss.input, listed_as->value))
             << input.name << ": record " << number << "'s " << loss.code << " loss of "
             << loss.field << " gives its input as " << ValueText(*loss.input)
