@@ -86,7 +86,8 @@ TEST(IncludeLayers, EveryIncludePointsToItsOwnFolderOrBelow) {
 // host is added or changed without touching the rest.
 TEST(IncludeLayers, HostHeadersStayInTheirHost) {
   static const std::regex kHostFolder("^host/(posix|windows|web)/");
-  const std::set<std::string> kSharedByHosts = {"host/terminal_sequences.h"};
+  const std::set<std::string> kSharedByHosts = {"host/terminal_sequences.h",
+                                                "host/process_end_steps.h"};
   std::smatch match;
   for (const Include& include : ProjectIncludes()) {
     if (kSharedByHosts.count(include.to)) {

@@ -337,6 +337,10 @@ TEST(InspectorJsonNames, Utf8NameIsItsStringAndHasNoHexadecimal) {
   ASSERT_EQ(listing.exit_status, 0) << listing.errors;
   EXPECT_EQ(FirstRawControl(listing.output, true), "");
   EXPECT_EQ(Jq(dir, listing.output, ".files[0].file"), name);
+  // Control characters are written as \u escapes in small letters, as the others are.
+  EXPECT_NE(listing.output.find("\"Caf\xC3\xA9\\u001b[2J\\u0007\\u0085\xCE\xA9mega.old\""),
+            std::string::npos)
+      << listing.output.substr(0, 200);
   EXPECT_EQ(Jq(dir, listing.output, ".files[0] | has(\"file_hex\") | tostring"), "false");
 }
 

@@ -4,14 +4,19 @@
 // code page 437 text under a UTF-8 locale, and inputs of any length.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +162,13 @@ const LossCase kLossCases[] = {
     {"GeneralTimeWithSeconds", [](BoardBytes& b) { Put(b.general, 1299, Long(45296)); },
      "time-seconds\tTarvaCFG.Dat\tnull\t1299\tTime1299\tthe seconds are lost: 12:34:56 is kept "
      "as 12:34\tTimeText562"},
+    // The day's last second still has seconds to lose; the next midnight is no time.
+    {"GeneralTimeOfTheLastSecond", [](BoardBytes& b) { Put(b.general, 1303, Long(86399)); },
+     "time-seconds\tTarvaCFG.Dat\tnull\t1303\tTime1303\tthe seconds are lost: 23:59:59 is kept "
+     "as 23:59\tTimeText568"},
+    {"GeneralTimeOfTheNextMidnight", [](BoardBytes& b) { Put(b.general, 1307, Long(86400)); },
+     "time-out-of-day\tTarvaCFG.Dat\tnull\t1307\tTime1307\t86400 seconds is no time of day: it "
+     "is kept as 24:00, not one either\tTimeText574"},
     {"GeneralTimeOutOfTheDay", [](BoardBytes& b) { Put(b.general, 1323, Long(90000)); },
      "time-out-of-day\tTarvaCFG.Dat\tnull\t1323\tTime1323\t90000 seconds is no time of day: it "
      "is kept as 25:00, not one either\tTimeText592"},
@@ -210,10 +222,36 @@ const LossCase kLossCases[] = {
     {"MessageAreaNameOf17",
      [](BoardBytes& b) { Put(b.message_areas, 6 * kMsg, Text(17, "Seventeen chars!!")); },
      "text-cut\tMsgCFG.Dat\t7\t888\tName\tcut to 16 characters\tName"},
+    {"MessageAreaNameOf40",
+     [](BoardBytes& b) { Put(b.message_areas, 7 * kMsg, Text(40, std::string(40, 'm'))); },
+     "text-cut\tMsgCFG.Dat\t8\t1036\tName\tcut to 16 characters\tName"},
     {"FileAreaNameOf67",
      [](BoardBytes& b) { Put(b.file_areas, 9 * kFileArea, Text(67, std::string(66, 'n'))); },
      "text-over-capacity\tFileCFG.Dat\t10\t2106\tName\tlength byte above the field's capacity of "
      "66\tVarnolek.Ctl"},
+    // An unlisted area's path of 66 characters widens the first column by no more
+    // than a listed one may.
+    {"FileAreaNotListedWithAPathOf66",
+     [](BoardBytes& b) { Put(b.file_areas, 10 * kFileArea + 67, Text(66, std::string(66, 'q'))); },
+     "area-not-listed\tFileCFG.Dat\t11\t2340\tName\tthe area is not listed in "
+     "Varnolek.Ctl\tnull"},
+    // A number alone is something the board holds, though no line lists it.
+    {"FileAreaOfOnlyANumber",
+     [](BoardBytes& b) {
+       Put(b.file_areas, 11 * kFileArea + 204, {7, 0});
+     },
+     "area-not-listed\tFileCFG.Dat\t12\t2574\tName\tthe area is not listed in "
+     "Varnolek.Ctl\tnull"},
+    // DEL is a control byte as well: a terminal shows nothing for it.
+    {"FileAreaNameWithADelete",
+     [](BoardBytes& b) { Put(b.file_areas, 12 * kFileArea, Text(5, "Mi\x7Fsc")); },
+     "control-byte\tFileCFG.Dat\t13\t2808\tName\tholds the control byte \\x7F, which shifts "
+     "the columns of its line in Varnolek.Ctl\tVarnolek.Ctl"},
+    // Of a tab and a CR after it, the CR is the one that breaks the line.
+    {"FileAreaNameWithATabBeforeACr",
+     [](BoardBytes& b) { Put(b.file_areas, 13 * kFileArea, Text(8, "Up\tlo\rad")); },
+     "control-byte\tFileCFG.Dat\t14\t3042\tName\tholds the control byte CR, which breaks its "
+     "line of Varnolek.Ctl\tVarnolek.Ctl"},
     // A record of nothing but a byte that is never read is not an area.
     {"FileAreaRecordOfOnlyANeverReadByte",
      [](BoardBytes& b) { b.file_areas[8 * kFileArea + 150] = 1; },
@@ -401,24 +439,29 @@ struct LossesOutcome {
   int status;
   std::string output;
   std::string errors;
+  // Symbolic links of the user's own: the name, and the file it leads to (the
+  // file once under that name, or a new one for a product).
+  std::vector<std::pair<std::string, std::string>> linked;
 };
 
 const LossesOutcome kLossesOutcomes[] = {
-    {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost + kFixedValues, ""},
+    {"AllZerosOfFullSize", {}, {}, {"--losses"}, 0, kNothingLost + kFixedValues, "", {}},
     {"NamesInCapitals",
      {},
      {{"TarvaCFG.Dat", "TARVACFG.DAT"}, {"EventCFG.Dat", "eventcfg.dat"}},
      {"--losses"},
      0,
      kNothingLost + kFixedValues,
-     ""},
+     "",
+     {}},
     {"OtherDirectory",
      {},
      {},
      {"--losses", "board"},
      0,
      "Nothing is lost converting the board in board\n" + kFixedValues,
-     ""},
+     "",
+     {}},
     {"EventsAndFileAreasMissing",
      {"EventCFG.Dat", "FileCFG.Dat"},
      {},
@@ -426,7 +469,8 @@ const LossesOutcome kLossesOutcomes[] = {
      0,
      kNothingLost + "EventCFG.Dat is not there: its part is skipped, as the run skips it\n" +
          "FileCFG.Dat is not there: its part is skipped, as the run skips it\n" + kFixedValues,
-     ""},
+     "",
+     {}},
     {"GeneralSettingsMissing",
      {"TarvaCFG.Dat"},
      {},
@@ -434,7 +478,8 @@ const LossesOutcome kLossesOutcomes[] = {
      2,
      "",
      "revertor-inspect: ./TarvaCFG.Dat: No such file or directory; the run converts nothing "
-     "without it\n"},
+     "without it\n",
+     {}},
     {"MessageAreasMissing",
      {"MsgCFG.Dat"},
      {},
@@ -442,7 +487,25 @@ const LossesOutcome kLossesOutcomes[] = {
      2,
      "",
      "revertor-inspect: ./MsgCFG.Dat: No such file or directory; the run converts nothing "
-     "without it\n"},
+     "without it\n",
+     {}},
+    // The run follows the user's own links, to a product as to an input.
+    {"ConfigThatIsALink",
+     {},
+     {},
+     {"--losses"},
+     0,
+     kNothingLost + kFixedValues,
+     "",
+     {{"Config.BBs", "Config.node1"}}},
+    {"GeneralSettingsThatIsALink",
+     {},
+     {},
+     {"--losses"},
+     0,
+     kNothingLost + kFixedValues,
+     "",
+     {{"TarvaCFG.Dat", "TarvaCFG.node1"}}},
 };
 
 class InspectorLossesOutcome : public testing::TestWithParam<LossesOutcome> {};
@@ -455,6 +518,13 @@ TEST_P(InspectorLossesOutcome, StatusOutputAndErrors) {
   BoardBytes().WriteInto(board);
   for (const std::string& name : c.absent) fs::remove(board / name);
   for (const auto& [from, to] : c.renamed) fs::rename(board / from, board / to);
+  for (const auto& [name, target] : c.linked) {
+    if (fs::exists(board / name))
+      fs::rename(board / name, board / target);
+    else
+      std::ofstream(board / target).put('x');
+    fs::create_symlink(target, board / name);
+  }
 
   RunResult run = RunInspector(dir.path(), c.arguments);
   EXPECT_EQ(run.exit_status, c.status);
@@ -473,9 +543,37 @@ struct StopCase {
   std::function<void(const fs::path&)> change;  // of a board of zeros
   int status;
   std::string first_line;
-  std::string writes;          // the products written before the stop, as jq joins them
-  std::string run_step;        // the run's last transcript line before its error
-  bool as_other_user = false;  // the board is root's, mode 0644, and the unprivileged user runs
+  std::string writes;            // the products written before the stop, as jq joins them
+  std::string run_step;          // the run's last transcript line before its error
+  bool as_other_user = false;    // the board is root's, mode 0644, and the unprivileged user runs
+  bool read_only_mount = false;  // the board is then bound onto itself read-only
+};
+
+// The directory `path` bound onto itself read-only for the life of the object.
+class ReadOnlyBind {
+ public:
+  explicit ReadOnlyBind(const fs::path& path) : path_(path) {
+    if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      why_ = std::string("bind mount: ") + std::strerror(errno);
+      return;
+    }
+    bound_ = true;
+    if (mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      why_ = std::string("read-only remount: ") + std::strerror(errno);
+  }
+  ~ReadOnlyBind() {
+    if (bound_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  ReadOnlyBind(const ReadOnlyBind&) = delete;
+  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+
+  // Why the directory could not be made read-only; "" when it is.
+  const std::string& why() const { return why_; }
+
+ private:
+  fs::path path_;
+  bool bound_ = false;
+  std::string why_;
 };
 
 void ReadOnly(const fs::path& path) {
@@ -531,6 +629,17 @@ const StopCase kStopCases[] = {
      "board's directory, and the run creates it there; it writes neither Config.Bbs nor "
      "Varnolek.Ctl",
      "", "Writting : Varnolek.Ctl", true},
+    // The run refuses a FIFO under a product's name, as it would wait on it for ever.
+    {"FifoUnderConfigBbs",
+     [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "Config.BBs").c_str(), 0644), 0); }, 1,
+     "The run would stop with error 005 at Config.BBs: it is not a regular file, and the run "
+     "replaces it; it writes Varnolek.Ctl, but not Config.Bbs",
+     "Varnolek.Ctl", "Writting : Config.Bbs"},
+    // No user may write a file of a read-only mount, whatever its mode says.
+    {"InputsOnAReadOnlyMount", [](const fs::path&) {}, 2,
+     "The run would stop with error 005 at TarvaCFG.Dat: this user may not write it, and the run "
+     "opens its inputs for reading and writing; it writes neither Config.Bbs nor Varnolek.Ctl",
+     "", "Reading : TarvaCFG.Dat", false, true},
 };
 
 class InspectorRunThatWouldStop : public testing::TestWithParam<StopCase> {};
@@ -548,6 +657,12 @@ TEST_P(InspectorRunThatWouldStop, IsSaidFirst) {
       fs::permissions(entry.path(), fs::perms(0644));
   }
   c.change(dir.path());
+  std::optional<ReadOnlyBind> read_only;
+  if (c.read_only_mount) {
+    SKIP_UNLESS_ROOT();
+    read_only.emplace(dir.path());
+    if (!read_only->why().empty()) GTEST_SKIP() << "cannot mount here: " << read_only->why();
+  }
   RunOptions options;
   if (c.as_other_user) options.wrapper = kAsUnprivilegedUser;
 
@@ -567,7 +682,8 @@ TEST_P(InspectorRunThatWouldStop, IsSaidFirst) {
 
   RunResult json = RunInspector(dir.path(), {"--json", "--losses"}, options);
   EXPECT_EQ(json.exit_status, GetParam().status);
-  EXPECT_EQ(Jq(dir, json.output,
+  ScratchDir jq_dir;  // the board's own may be read-only
+  EXPECT_EQ(Jq(jq_dir, json.output,
                ".stop | [.error, (.writes | join(\" \"))] | map(tostring) | join(\"/\")"),
             "5/" + GetParam().writes + "\n");
 }
@@ -682,6 +798,14 @@ const DiffCase kDiffCases[] = {
      },
      1, "1 field differs; 1 run of bytes that no field shows",
      "field\t8\tnull\tText8\nbytes\t77\tnull\tnull\n"},
+    // The rows go by offset, bytes that no field shows among the fields.
+    {"BytesBeforeALaterField",
+     [](Bytes& b) {
+       b[8 + 70] = 1;
+       Put(b, 1911 + 2 * 39, Text(5, "Chess"));
+     },
+     1, "1 field differs; 1 run of bytes that no field shows",
+     "bytes\t78\tnull\tnull\nfield\t1989\t3\tName\n"},
     // Bytes that no rule writes are a field of their own, a stretch.
     {"InAStretchNoRuleWrites", [](Bytes& b) { b[1100] = 9; }, 1, "1 field differs",
      "field\t1090\tnull\tnull\n"},
@@ -832,30 +956,37 @@ INSTANTIATE_TEST_SUITE_P(, InspectorDiffTrouble, testing::ValuesIn(kDiffTroubles
 // Each of the five kinds of the sample board as JSON: one document, of the kind,
 // whose fields say what the text listing says.
 struct JsonCase {
+  std::string name;
   std::string file;  // in the sample board
   std::string filter;
   std::string expected;
 };
 
 const JsonCase kJsonCases[] = {
-    {"expected/Config.BBs",
+    {"Config", "expected/Config.BBs",
      ".files[0].sections[0].fields[] | select(.name == \"ConnectText986\") | .value | "
      "[.length, .text, .hex] | map(tostring) | join(\" \")",
      "12 CONNECT 4800 434f4e4e4543542034383030\n"},
-    {"TarvaCFG.Dat",
+    {"TarvaCFG", "TarvaCFG.Dat",
      ".files[0].sections[0].fields[] | select(.name == \"Time1299\") | [.offset, .to, "
      ".value.seconds, .value.reading] | map(tostring) | join(\" \")",
      "1299 TimeText562 82800 23:00:00\n"},
-    {"MsgCFG.Dat", ".files[0] | [.kind, .size, (.sections[0].entries | length)] | join(\" \")",
+    {"MsgCFG", "MsgCFG.Dat",
+     ".files[0] | [.kind, .size, (.sections[0].entries | length)] | join(\" \")",
      "MsgCFG.Dat 29600 200\n"},
-    {"EventCFG.Dat",
+    {"EventCFG", "EventCFG.Dat",
      ".files[0].sections[0].entries[0].fields[] | select(.name == \"EventDate\") | "
      ".value.reading",
      "null\n"},
-    {"FileCFG.Dat",
+    {"FileCFG", "FileCFG.Dat",
      ".files[0].sections[0].entries[0].fields[] | select(.name == \"ListedNumber\") | .value | "
      "type",
      "number\n"},
+    // A stretch that no field covers has no name, and goes to no field: null, not "".
+    {"ConfigStretchOfNoField", "expected/Config.BBs",
+     ".files[0].sections[0].fields[] | select(.offset == 1090) | [.name, .to] | map(tostring) | "
+     "join(\" \")",
+     "null null\n"},
 };
 
 class InspectorJson : public testing::TestWithParam<JsonCase> {};
@@ -867,11 +998,8 @@ TEST_P(InspectorJson, IsOneDocumentOfTheFilesFields) {
   EXPECT_EQ(Jq(dir, run.output, GetParam().filter), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(, InspectorJson, testing::ValuesIn(kJsonCases), [](const auto& info) {
-  std::string name = fs::path(info.param.file).stem().string();
-  name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(, InspectorJson, testing::ValuesIn(kJsonCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(InspectorJsonReports, LossesAndDiffOfTheSampleBoardParse) {
   ScratchDir dir;

@@ -2,15 +2,18 @@
 // revertor-inspect as a process, given a FIFO, a socket or a terminal where it
 // expects a file: each is refused with the command's status for a file it cannot
 // read, and none holds it up, not even a FIFO that another process swaps in for
-// the file while the inspector looks at it.
+// the file while the inspector looks at it. A terminal never becomes the
+// inspector's controlling one.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -172,6 +175,63 @@ TEST_P(InspectorSpecialFile, IsRefusedWithoutWaitingOnIt) {
 
 INSTANTIATE_TEST_SUITE_P(, InspectorSpecialFile, testing::ValuesIn(kSpecialCases),
                          [](const auto& info) { return info.param.name; });
+
+// A terminal named first among the files of an inspector that leads a session of
+// its own with no controlling terminal, as one started by setsid(1) does: the
+// terminal never becomes its controlling one, so a Ctrl-C typed there does not end
+// it. Its output goes to a pipe that is read only afterwards, and that holds it up
+// before it has listed all of the other files.
+TEST(InspectorSessionLeader, TerminalNamedAsAFileDoesNotBecomeItsTerminal) {
+  ScratchDir dir;
+  CopySampleConfig(dir / "Config.BBs");
+  int master = -1;
+  MakeTerminal(dir / "MsgCFG.Dat", master);
+  int output[2];
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  const int capacity = fcntl(output[0], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  // Listings of Config.BBs, over 4000 bytes each, for more than the pipe holds.
+  std::vector<std::string> arguments = {REVERTOR_INSPECT, "MsgCFG.Dat"};
+  for (int listed = 0; listed <= capacity / 1000; ++listed) arguments.push_back("Config.BBs");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const std::string devnull = "/dev/null";
+  pid_t inspector = fork();
+  if (inspector == 0) {
+    int quiet = open(devnull.c_str(), O_WRONLY);
+    if (setsid() < 0 || chdir(dir.path().c_str()) != 0 || dup2(output[1], 1) != 1 ||
+        dup2(quiet, 2) != 2)
+      _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ASSERT_GT(inspector, 0);
+  close(output[1]);
+  // The files are taken in order, so the terminal has been opened once a listing
+  // has come; the pipe cannot take them all, so the inspector is still there.
+  int queued = 0;
+  for (int wait = 0; wait < 2000 && queued == 0; ++wait) {
+    ASSERT_EQ(ioctl(output[0], FIONREAD, &queued), 0);
+    if (queued == 0) usleep(10000);
+  }
+  EXPECT_GT(queued, 0) << "the inspector listed nothing";
+  pid_t session = 0;
+  EXPECT_NE(ioctl(master, TIOCGSID, &session), 0)
+      << "the terminal is the controlling one of session " << session;
+  ASSERT_EQ(write(master, "\x03", 1), 1);
+  // What the line discipline makes of the Ctrl-C reaches a process in milliseconds.
+  usleep(300000);
+  char drained[4096];
+  while (read(output[0], drained, sizeof drained) > 0) {
+  }
+  close(output[0]);
+  close(master);
+  int status = 0;
+  ASSERT_EQ(waitpid(inspector, &status, 0), inspector);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 66) << status;
+}
 
 // A command run again and again while another thread swaps a FIFO and a regular
 // file under one of its names (an atomic exchange of the two names), so that

@@ -11,13 +11,15 @@
 // page file (hugetlbfs), and a file of a FUSE file system whose program answers
 // everything but a read, which it keeps waiting for ever
 // (harness/stalling_fuse.h). Only file systems known to hold ordinary files are
-// allowed: the account's link to its own file on a tmpfs is followed.
+// allowed, and there only regular files: the account's link to its own file on a
+// tmpfs is followed, its link to its own device node there is not.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,9 +189,10 @@ INSTANTIATE_TEST_SUITE_P(KernelFiles, KernelFile, testing::ValuesIn(kKernelFiles
 // (the file, a temporary file beside it) is removed before the unmount.
 class ScratchMount {
  public:
-  ScratchMount(const fs::path& directory, const char* type)
+  // `devices`: device nodes there may be opened.
+  ScratchMount(const fs::path& directory, const char* type, bool devices)
       : directory_(directory), name_("revertor-test-" + std::to_string(getpid()) + "-held") {
-    if (mount(type, directory.c_str(), type, MS_NOSUID | MS_NODEV, nullptr) == 0)
+    if (mount(type, directory.c_str(), type, MS_NOSUID | (devices ? 0 : MS_NODEV), nullptr) == 0)
       mounted_ = true;
     else
       why_ = std::string("mount -t ") + type + ": " + std::strerror(errno);
@@ -229,16 +232,19 @@ struct MountedFileCase {
   const char* type;  // the file system; "fuse" for the stalling one
   const char* file;  // the board's name that is the account's link to its file there
   int status;        // 5, or 0 where the link is followed
+  bool device;       // the account's file there is a null device node, not a file
 };
 
 const MountedFileCase kMountedFiles[] = {
-    {"GeneralSettingsToAMessageQueue", "mqueue", "TarvaCFG.Dat", 5},
-    {"ConfigToAMessageQueue", "mqueue", "Config.BBs", 5},
-    {"GeneralSettingsToAHugePageFile", "hugetlbfs", "TarvaCFG.Dat", 5},
-    {"ControlFileToAHugePageFile", "hugetlbfs", "Varnolek.Ctl", 5},
-    {"GeneralSettingsToAStallingFuseFile", "fuse", "TarvaCFG.Dat", 5},
-    {"MessageAreasToAStallingFuseFile", "fuse", "MsgCFG.Dat", 5},
-    {"GeneralSettingsOnTmpfsIsFollowed", "tmpfs", "TarvaCFG.Dat", 0},
+    {"GeneralSettingsToAMessageQueue", "mqueue", "TarvaCFG.Dat", 5, false},
+    {"ConfigToAMessageQueue", "mqueue", "Config.BBs", 5, false},
+    {"GeneralSettingsToAHugePageFile", "hugetlbfs", "TarvaCFG.Dat", 5, false},
+    {"ControlFileToAHugePageFile", "hugetlbfs", "Varnolek.Ctl", 5, false},
+    {"GeneralSettingsToAStallingFuseFile", "fuse", "TarvaCFG.Dat", 5, false},
+    {"MessageAreasToAStallingFuseFile", "fuse", "MsgCFG.Dat", 5, false},
+    {"GeneralSettingsOnTmpfsIsFollowed", "tmpfs", "TarvaCFG.Dat", 0, false},
+    // A device node of the account's on a file system that holds ordinary files.
+    {"GeneralSettingsToADeviceNodeOnTmpfs", "tmpfs", "TarvaCFG.Dat", 5, true},
 };
 
 class MountedFile : public testing::TestWithParam<MountedFileCase> {};
@@ -270,15 +276,19 @@ TEST_P(MountedFile, OnlyAFileSystemOfOrdinaryFilesIsReachedOnItsOwnersAccount) {
     if (!fuse->mounted()) GTEST_SKIP() << "no FUSE file system here: " << fuse->why();
     target = fuse->held();
   } else {
-    other = std::make_unique<ScratchMount>(mounted, c.type);
+    other = std::make_unique<ScratchMount>(mounted, c.type, c.device);
     if (!other->mounted()) GTEST_SKIP() << "no " << c.type << " here: " << other->why();
     target = other->file();
-    // What the account made there: a queue, an empty huge page file, or (on tmpfs)
-    // a copy of its own file.
-    int made = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(made, 0) << std::strerror(errno);
-    close(made);
-    if (c.type == std::string("tmpfs"))
+    // What the account made there: a queue, an empty huge page file, a null device,
+    // or (on tmpfs) a copy of its own file.
+    if (c.device) {
+      ASSERT_EQ(mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+    } else {
+      int made = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      ASSERT_GE(made, 0) << std::strerror(errno);
+      close(made);
+    }
+    if (c.type == std::string("tmpfs") && !c.device)
       fs::copy_file(board / c.file, target, fs::copy_options::overwrite_existing);
     ASSERT_EQ(chown(target.c_str(), kBoardAccount, kBoardAccount), 0) << std::strerror(errno);
   }

@@ -27,6 +27,9 @@ const NameCase kNameCases[] = {
     {"Plain", "Config.old", "Config.old", "Config.old"},
     {"BackslashAsItIs", "C:\\BBS\\Config.Bbs", "C:\\BBS\\Config.Bbs", "C:\\BBS\\Config.Bbs"},
     {"TabAndDelete", "a\tb\x7F", "a\\x09b\\x7F", "a\\x09b\\x7F"},
+    // The last of the C0 and of the C1 controls.
+    {"UnitSeparator", "a\x1Fz", "a\\x1Fz", "a\\x1Fz"},
+    {"ApplicationProgramCommand", "a\xC2\x9Fz", "a\\xC2\\x9Fz", "a\xC2\\x9Fz"},
     {"AccentsAndGreek", "Caf\xC3\xA9 \xCE\xA9mega", "Caf\xC3\xA9 \xCE\xA9mega",
      "Caf\xC3\xA9 \xCE\xA9mega"},
     {"NoBreakSpaceIsNoControl", "a\xC2\xA0z", "a\xC2\xA0z", "a\xC2\xA0z"},

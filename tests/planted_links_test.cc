@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "harness/account_board.h"
+#include "harness/as_user.h"
 #include "harness/board_fixture.h"
 #include "harness/directory_state.h"
 #include "harness/failure_transcript.h"
@@ -218,15 +219,20 @@ struct FollowedLinkCase {
   const char* target;               // where it leads, from the board
   uid_t owner;                      // of the link and of what it leads to
   std::vector<std::uint8_t> after;  // what the target holds after the run
+  // The run is the account's own, and the link root's: root may aim any run at
+  // anything.
+  bool roots_link_in_the_accounts_run;
 };
 
 const FollowedLinkCase kFollowedLinks[] = {
     // A second node's record is the first node's, by the same account's link.
     {"UsersOwnLinkToAnotherNode", "Config.BBs", "../node1/Config.BBs", 0,
-     fixture::ConfigOfZeroBoard(true).bytes},
+     fixture::ConfigOfZeroBoard(true).bytes, false},
     {"AccountsLinkToItsOwnControlFile", "Varnolek.Ctl", "lists/Varnolek.Ctl", kBoardAccount,
-     Bytes(kOneAreaList)},
-    {"AccountsLinkToItsOwnInput", "EventCFG.Dat", "data/EventCFG.Dat", kBoardAccount, {}},
+     Bytes(kOneAreaList), false},
+    {"AccountsLinkToItsOwnInput", "EventCFG.Dat", "data/EventCFG.Dat", kBoardAccount, {}, false},
+    {"RootsLinkToTheAccountsControlFileInItsRun", "Varnolek.Ctl", "lists/Varnolek.Ctl",
+     kBoardAccount, Bytes(kOneAreaList), true},
 };
 
 class FollowedLink : public PlantedLinks, public testing::WithParamInterface<FollowedLinkCase> {};
@@ -238,9 +244,11 @@ TEST_P(FollowedLink, IsFollowedAndSurvives) {
   Own(target.parent_path(), c.owner);
   fs::rename(board_ / c.link, target);
   Own(target, c.owner);
-  Plant(board_ / c.link, c.target, c.owner);
+  Plant(board_ / c.link, c.target, c.roots_link_in_the_accounts_run ? 0 : c.owner);
+  RunOptions options;
+  if (c.roots_link_in_the_accounts_run) options.wrapper = kAsUnprivilegedUser;
 
-  RunResult run = RunRevertor(board_);
+  RunResult run = RunRevertor(board_, options);
 
   ASSERT_EQ(run.exit_status, 0) << run.output;
   EXPECT_EQ(fs::read_symlink(board_ / c.link), c.target);

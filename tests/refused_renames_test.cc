@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "harness/append_only.h"
 #include "harness/bind_mount.h"
 #include "harness/board_fixture.h"
+#include "harness/folder_flags.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "harness/trial_board.h"

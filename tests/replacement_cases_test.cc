@@ -35,9 +35,9 @@
 #include <vector>
 
 #include "harness/account_board.h"
-#include "harness/append_only.h"
 #include "harness/as_user.h"
 #include "harness/board_fixture.h"
+#include "harness/folder_flags.h"
 #include "harness/injected_calls.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/exit_statuses.h"
+#include "host/exit_statuses.h"
 #include "rules/board_files.h"
 
 namespace {
@@ -67,7 +67,7 @@ std::string Tables() {
   std::string out =
       "// SPDX-License-Identifier: MIT\n"
       "// Written by the build (web/page_tables.cc) from the programs' own tables,\n"
-      "// rules/board_files.h and driver/exit_statuses.h: change those, not this.\n"
+      "// rules/board_files.h and host/exit_statuses.h: change those, not this.\n"
       "\n"
       "// The board's files: the four inputs in the order the run reads them, then the\n"
       "// two products; `name` as the run opens or creates it, `shown` as it names it.\n"
@@ -80,8 +80,9 @@ std::string Tables() {
       "\n"
       "// The exit statuses in words.\n"
       "export const kExitStatusWords = [\n";
-  for (const ExitStatusWords& row : kExitStatusWords)
-    out += "  [" + std::to_string(row.status) + ", " + Quoted(row.words) + "],\n";
+  for (const ExitStatusMeaning& row : kExitStatusMeanings)
+    if (!row.words.empty())
+      out += "  [" + std::to_string(row.status) + ", " + Quoted(row.words) + "],\n";
   out +=
       "];\n\n// Any other device error: the words and its number.\nexport const kDeviceErrors = "
       "{first: " +

@@ -120,7 +120,7 @@ int RunConversion() {
       Pause(kMissingFilePause);
       // An abort leaves the buffers, the message and the cursor as they are.
       if (input.use == BoardFileUse::kRequired) {
-        CloseConsole();
+        ActOnBreakOrRestoreConsole();
         NoteMissingFile(input.shown);
         return kRunFinished;
       }
@@ -132,6 +132,6 @@ int RunConversion() {
   Pause(kStepPause);
   ReleaseWorkBuffers();
   FinishScreen();
-  CloseConsole();
+  ActOnBreakOrRestoreConsole();
   return kRunFinished;
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "driver/conversion_run.h"
-#include "driver/exit_statuses.h"
 #include "driver/watch_run.h"
+#include "host/exit_statuses.h"
 #include "host/program_text.h"
 #include "host/working_directory.h"
 #include "rules/version_notice.h"

@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "driver/watch_run.h"
+#include "host/exit_statuses.h"
 
 int RunWatch() {
   std::fputs("revertor: --watch is not available in the browser\n", stderr);
-  return 64;
+  return kUsageError;
 }

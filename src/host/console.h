@@ -51,9 +51,9 @@ DosError ConsoleSetBackground(std::uint8_t colour);
 // Discards the keys typed ahead while the run owns the keyboard (a keyboard break).
 void ConsoleDiscardTypedKeys();
 
-// Closes the console as the run ends: sends what is held and gives the terminal back,
-// keys typed ahead and all.
-void ConsoleClose();
+// As the run ends: sends what is held, then gives the terminal back as ConsoleRestore
+// does, keys typed ahead and all.
+void ConsoleSendHeldAndRestore();
 
 // Gives the terminal back: resets its attributes if the run drew on the screen, and
 // restores the keyboard settings the run changed. Only async-signal-safe calls, so a

@@ -81,7 +81,7 @@ DosError DosFlushText(DosFile& file);
 DosError DosClose(DosFile& file);
 
 // Removes the temporary name of an unfinished creation (a file with no name yet goes
-// by itself). Safe to call from a signal handler; the Windows and web hosts' way out
-// calls it. (On POSIX hosts the replacement module registers its own clean-up with
-// the way out instead, host/posix/end_clean_up.h.)
+// by itself). Safe to call from a signal handler; the way out calls it
+// (process_end.h). On POSIX hosts it runs the clean-up that the replacement module
+// registered (host/posix/end_clean_up.h).
 void AbandonCreatedFiles();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The one way out of a run that does not finish: the failure rule and the keyboard
-// break end the process here, and a termination signal shares the clean-up.
+// break end the process here, and a termination signal shares the clean-up. The
+// order of the way out is the same on every host (process_end.cc); each host takes
+// the steps in its own way (process_end_steps.h).
 #pragma once
 
 #include <string_view>
@@ -13,6 +15,10 @@ void CleanUpForEnd(std::string_view final_text);
 // CleanUpForEnd(final_text), then NoteOnStandardError(note), then ends the process
 // with `status`.
 [[noreturn]] void EndProcess(std::string_view final_text, int status, std::string_view note = {});
+
+// Acts on a keyboard break: discards the keys typed ahead, writes "^C" and a line end
+// at the cursor and ends the process with kBreakStatus (exit_statuses.h).
+[[noreturn]] void ActOnBreak();
 
 // Writes `note`, one line that says why the run stopped, to standard error when
 // standard output is no terminal: a script that sends the transcript to a file or

@@ -12,13 +12,12 @@
 #include "inspect/json_writer.h"
 #include "inspect/record_fields.h"
 
-// Exit statuses of the inspector's listings, from the BSD sysexits codes that
-// revertor also uses for a wrong argument.
+// Exit statuses of the inspector's listings, from the BSD sysexits codes: besides
+// the two it shares with revertor (host/exit_statuses.h: kUsageError for a wrong
+// argument, kOutputError for a listing that could not be written), its own.
 inline constexpr int kInspected = 0;
-inline constexpr int kUsageError = 64;   // a wrong argument
-inline constexpr int kDataError = 65;    // a file of no kind, or of the wrong size for its kind
-inline constexpr int kNoInput = 66;      // a file that is missing or cannot be read
-inline constexpr int kOutputError = 74;  // the listing could not be written
+inline constexpr int kDataError = 65;  // a file of no kind, or of the wrong size for its kind
+inline constexpr int kNoInput = 66;    // a file that is missing or cannot be read
 
 // A file as the run reads it: its kind's size of bytes, those the file does not
 // hold being zeros, and nothing after them.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/exit_statuses.h"
 #include "host/program_text.h"
 #include "host/standard_streams.h"
 #include "inspect/code_page_437.h"

@@ -33,7 +33,7 @@ FileAreaColumns ColumnsOf(std::span<const std::uint8_t, FileAreaRecord::Size> re
           ReadText(record, Area::Name, Area::TextCapacity)};
 }
 
-FileAreaWidths MeasureWidths(std::span<const std::uint8_t* const, FileAreaRecord::Count> records) {
+FileAreaWidths MeasureWidths(std::span<std::uint8_t* const, FileAreaRecord::Count> records) {
   FileAreaWidths widths;
   for (const std::uint8_t* record : records) {
     FileAreaColumns columns = ColumnsOf(RecordAt(record));

@@ -43,7 +43,7 @@ struct FileAreaWidths {
   std::int16_t longest_path = 1;
   std::int16_t widest_number = 1;
 };
-FileAreaWidths MeasureWidths(std::span<const std::uint8_t* const, FileAreaRecord::Count> records);
+FileAreaWidths MeasureWidths(std::span<std::uint8_t* const, FileAreaRecord::Count> records);
 
 // The list writes a name's spaces as this character, which cannot be told from an
 // underscore of the name's own.

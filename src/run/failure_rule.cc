@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/exit_statuses.h"
 #include "host/process_end.h"
 
 // FNV-1a of the file's base name, folded to 16 bits, so the number does not depend
@@ -51,37 +52,6 @@ void AppendCodeAndLocation(RuntimeErrorText& message, DosError code, CallSite wh
   AppendLocation(message, where);
 }
 
-struct Meaning {
-  DosError code;
-  const char* text;
-};
-
-// Device errors are 150 plus the device's own error number.
-constexpr Meaning kMeanings[] = {
-    {kDosFileNotFound, "file not found"},
-    {kDosPathNotFound, "path not found"},
-    {kDosTooManyOpenFiles, "too many open files"},
-    {kDosAccessDenied, "access denied"},
-    {kDosInvalidHandle, "invalid handle"},
-    {kDosInsufficientMemory, "not enough memory for the file operation"},
-    {kDosFileExists, "file exists"},
-    {kDosDiskWriteError, "disk write error"},
-    {kDosDeviceError + 0, "disk is write-protected"},
-    {kDosDeviceError + 1, "unknown unit"},
-    {kDosDeviceError + 2, "drive not ready"},
-    {kDosDeviceError + 3, "unknown command"},
-    {kDosDeviceError + 4, "data error"},
-    {kDosDeviceError + 5, "bad request"},
-    {kDosDeviceError + 6, "seek error"},
-    {kDosDeviceError + 7, "unknown media type"},
-    {kDosDeviceError + 8, "sector not found"},
-    {kDosDeviceError + 9, "printer out of paper"},
-    {kDosDeviceError + 10, "write fault"},
-    {kDosDeviceError + 11, "read fault"},
-    {kDosGeneralFailure, "general failure"},
-    {kDosOutOfMemory, "out of memory"},
-};
-
 }  // namespace
 
 std::string LocationOf(CallSite where) {
@@ -99,8 +69,8 @@ RuntimeErrorText RuntimeErrorTextOf(DosError code, CallSite where) {
 }
 
 std::string_view MeaningOf(DosError code) {
-  for (const Meaning& meaning : kMeanings)
-    if (meaning.code == code) return meaning.text;
+  for (const ExitStatusMeaning& meaning : kExitStatusMeanings)
+    if (meaning.status == code && !meaning.error.empty()) return meaning.error;
   return "error";
 }
 

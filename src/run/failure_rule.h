@@ -68,7 +68,7 @@ struct RuntimeErrorText {
 // error ", three digits, " at ", nine characters, ".\r\n".
 RuntimeErrorText RuntimeErrorTextOf(DosError code, CallSite where);
 
-// What `code` means, as "access denied".
+// What `code` means, as "access denied" (host/exit_statuses.h).
 std::string_view MeaningOf(DosError code);
 
 // The line on standard error for `code` found by the check of `call` at `where`,

@@ -2,6 +2,7 @@
 #include "run/write_at.h"
 
 #include "host/console.h"
+#include "host/process_end.h"
 #include "host/signals.h"
 #include "run/failure_rule.h"
 
@@ -17,7 +18,7 @@ void ShowStatus(const CountedText& text, CallSite where) {
   WriteAt(kStatusColumn, kStatusRow, text, where);
 }
 
-void CloseConsole() {
+void ActOnBreakOrRestoreConsole() {
   if (BreakPending()) ActOnBreak();
-  ConsoleClose();
+  ConsoleSendHeldAndRestore();
 }

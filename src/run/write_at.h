@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The run's console: WriteAt, the only routine through which the run writes text to
-// it, and its close at the end of the run.
+// it, and the console given back at the end of the run.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ inline constexpr std::uint8_t kStatusColumn = 2;
 // write is located at `where`, the call that shows it.
 void ShowStatus(const CountedText& text, CallSite where = CallSite::Current());
 
-// Closes the console as the run ends; a keyboard break typed since the last console
-// write is acted on first.
-void CloseConsole();
+// As the run ends: acts on a keyboard break typed since the last console write
+// (ActOnBreak, which gives the terminal back on its way out), or else sends what the
+// console holds and gives the terminal back (ConsoleSendHeldAndRestore).
+void ActOnBreakOrRestoreConsole();

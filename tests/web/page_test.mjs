@@ -1268,7 +1268,25 @@ const checks = {
                                   Buffer.from(native.products["Config.BBs"])), 0, c.name + ": Config.BBs as native");
       if (c.name === "exact") await keepScreenshot(page, "two-spellings.png");
     });
-    // A name that matches only where letters other than ASCII ones fold (the Kelvin
+    // Through the interface every spelling given is placed beside the others, and the
+    // run itself chooses: the exact spelling, else the first in byte order, as the
+    // native run in a folder holding the same files.
+    const other = sampleBoard()["TarvaCFG.Dat"].slice();
+    other[14] = "Y".charCodeAt(0);
+    const placed = [
+      {name: "exact-among-three", files: {"TARVACFG.DAT": renamed, "TarvaCFG.Dat": null, "tarvacfg.dat": other}},
+      {name: "first-of-two", files: {"tarvacfg.dat": other, "TARVACFG.DAT": renamed}},
+    ];
+    await eachCase(problems, placed, async (c) => {
+      const board = sampleBoard();
+      const sample = board["TarvaCFG.Dat"];
+      delete board["TarvaCFG.Dat"];
+      for (const [name, bytes] of Object.entries(c.files)) board[name] = bytes ?? sample;
+      const web = await pageConversion(page, board);
+      const native = await nativeConversion(board, path.join(given.scratch, c.name + "-placed"));
+      problems.push(...sameConversion(c.name + " through the interface", web, native));
+    });
+
     // sign as "k") is none of the board's, as for the run.
     const kelvin = path.join(given.scratch, "kelvin");
     writeBoard(kelvin, {...sampleBoard(), "Varnole\u212A.Ctl": new TextEncoder().encode("old\r\n")});
@@ -1276,6 +1294,34 @@ const checks = {
     const warnings = await listOf(page, "board-warnings");
     if (warnings.join() !== "Not a file of the board, left out: Varnole\u212A.Ctl")
       problems.push("the Kelvin sign: " + JSON.stringify(warnings));
+    return problems;
+  },
+
+  // A file of the user's under a name the run writes aside before a product takes
+  // its name (".Config.BBs.1") is passed over and stays as it was; the products are
+  // the native run's.
+  async "taken-names"(browser) {
+    const {page, problems} = await openPage(browser);
+    const mine = Array.from(new TextEncoder().encode("a file of my own\r\n"));
+    const seen = await page.evaluate(async (b, mine) => {
+      const files = Object.fromEntries(Object.entries(b).map(([n, x]) => [n, new Uint8Array(x)]));
+      files[".Config.BBs.1"] = new Uint8Array(mine);
+      files[".Varnolek.Ctl.1"] = new Uint8Array(mine);
+      let module = null;
+      const r = await revertor.convert(files, {onStart: (m) => (module = m)});
+      const entries = module.FS.readdir("/board").filter((n) => n !== "." && n !== "..").sort();
+      const kept = Object.fromEntries([".Config.BBs.1", ".Varnolek.Ctl.1"].map(
+          (n) => [n, entries.includes(n) ? [...module.FS.readFile("/board/" + n)] : null]));
+      return {status: r.status, entries, kept,
+              products: Object.fromEntries(Object.entries(r.products).map(([n, x]) => [n, [...x]]))};
+    }, toArrays(sampleBoard()), mine);
+    assert.equal(seen.status, 0);
+    assert.deepEqual(seen.entries, [".Config.BBs.1", ".Varnolek.Ctl.1", "Config.BBs", ...kInputs, "Varnolek.Ctl"].sort());
+    for (const [name, bytes] of Object.entries(seen.kept)) assert.deepEqual(bytes, mine, name + " was changed");
+    const native = await nativeConversion(sampleBoard(), path.join(given.scratch, "native"));
+    for (const name of kProducts)
+      assert.equal(Buffer.compare(Buffer.from(seen.products[name] ?? []), Buffer.from(native.products[name])), 0,
+                   name + " as native");
     return problems;
   },
 

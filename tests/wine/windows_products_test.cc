@@ -247,4 +247,31 @@ TEST(WindowsHostLayer, PassesOverTakenTemporaryNamesAndFailsWhenAllAreTaken) {
   EXPECT_NE(run.output.find("0 failed checks"), std::string::npos) << run.output;
 }
 
+// The host layer's own tests where Wine answers otherwise than Windows, or never
+// refuses: a folder that takes no new names, a link that leads nowhere, and each way
+// ReplaceFileW can refuse an exchange (host_layer_test lays these answers on its own
+// calls to the system).
+struct HostLayerGroup {
+  const char* name;
+  const char* group;  // host_layer_test's argument
+};
+
+class WindowsHostLayerAnswers : public testing::TestWithParam<HostLayerGroup> {};
+
+TEST_P(WindowsHostLayerAnswers, AreMetAsOnWindows) {
+  ScratchDir dir;
+  RunResult run =
+      RunUnderWine(kWindowsHelpers / "host_layer_test.exe", dir.path(), {GetParam().group});
+  EXPECT_EQ(run.exit_status, 0) << run.output << run.errors;
+  EXPECT_NE(run.output.find("0 failed checks"), std::string::npos) << run.output;
+}
+
+const HostLayerGroup kHostLayerGroups[] = {
+    {"WindowsAnswers", "windows-answers"},
+    {"RefusedExchanges", "refused-exchanges"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Groups, WindowsHostLayerAnswers, testing::ValuesIn(kHostLayerGroups),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

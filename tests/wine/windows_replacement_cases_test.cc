@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "harness/append_only.h"
 #include "harness/bind_mount.h"
 #include "harness/directory_state.h"
+#include "harness/folder_flags.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
 #include "harness/small_disk.h"
@@ -56,7 +56,9 @@ enum class Old {
   kMountedOver,       // another file mounted over Config.BBs, which no rename replaces
 };
 
-enum class Fault { kNone, kFullDisk, kSizeLimit };
+// The faults laid on a run: a full disk, a file size limit, and a folder that takes
+// no new names (immutable, as a folder of mode 0555 is to a user who is not root).
+enum class Fault { kNone, kFullDisk, kSizeLimit, kNoNewNames };
 
 struct ReplacementCase {
   const char* name;
@@ -191,6 +193,13 @@ const ReplacementCase kCases[] = {
       {"Config.Bak", File(kOldRecord)},
       {"Varnolek.Ctl", File(kNewList)}},
      {"Config.BBs", "Config.Bak"}},
+    {"PlainFilesInAFolderTakingNoNewNames",
+     Old::kPlain,
+     Fault::kNoNewNames,
+     0,
+     {{"Config.BBs", File(kNewRecord)}, {"Varnolek.Ctl", File(kNewList)}},
+     {"Config.BBs", "Varnolek.Ctl"}},
+    {"NoOldFilesInAFolderTakingNoNewNames", Old::kNone, Fault::kNoNewNames, 5, {}},
     {"NoOldFilesUnderASizeLimit",
      Old::kNone,
      Fault::kSizeLimit,
@@ -212,7 +221,8 @@ const ReplacementCase kCases[] = {
 };
 
 bool NeedsRoot(const ReplacementCase& c) {
-  return c.fault == Fault::kFullDisk || c.old == Old::kDevice || c.old == Old::kMountedOver;
+  return c.fault == Fault::kFullDisk || c.fault == Fault::kNoNewNames || c.old == Old::kDevice ||
+         c.old == Old::kMountedOver;
 }
 
 // Sets the attributes of `file` in `board` as a Windows program does; their hex
@@ -294,7 +304,7 @@ class WindowsReplacementCases : public testing::TestWithParam<ReplacementCase> {
 
 TEST_P(WindowsReplacementCases, EndAsExpectedAndLeaveNoOtherName) {
   const ReplacementCase& c = GetParam();
-  if (NeedsRoot(c) && geteuid() != 0) GTEST_SKIP() << "this case needs root (mount, mknod)";
+  if (NeedsRoot(c) && geteuid() != 0) GTEST_SKIP() << "this case needs root (mount, mknod, chattr)";
   ScratchDir dir;
   fs::path board = dir / "board";
   fs::path outside = dir / "outside";
@@ -317,6 +327,12 @@ TEST_P(WindowsReplacementCases, EndAsExpectedAndLeaveNoOtherName) {
   // written to a new file or its old one of one page is rewritten.
   if (c.fault == Fault::kFullDisk) FillUpLeaving(board, 4096);
   DirectoryState before = StateOf(board);
+  std::unique_ptr<Immutable> no_new_names;
+  if (c.fault == Fault::kNoNewNames) {
+    no_new_names = std::make_unique<Immutable>(board);
+    if (!no_new_names->done())
+      GTEST_SKIP() << "the file system of " << board << " has no immutable folders";
+  }
 
   RunResult run;
   {
@@ -327,6 +343,7 @@ TEST_P(WindowsReplacementCases, EndAsExpectedAndLeaveNoOtherName) {
     }
     run = RunWithFault(c.fault, board);
   }
+  no_new_names.reset();
 
   EXPECT_EQ(run.exit_status, c.exit_status) << run.output << run.errors;
   std::map<std::string, std::string> expected = c.after;
@@ -442,6 +459,51 @@ TEST_P(WindowsRunStops, AreForeseenByTheInspectorAndStopTheRunThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WindowsRunStops, testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What revertor-inspect says of a Config.BBs it cannot list, in its own words: a
+// folder, as the Linux build says it, and a file that another program holds.
+struct ListingRefusal {
+  const char* name;
+  bool held;  // Config.BBs a file held by another program, else a folder
+  const char* errors;
+};
+
+const ListingRefusal kListingRefusals[] = {
+    {"AFolder", false, "revertor-inspect: Config.BBs: is a directory\n"},
+    {"HeldSharingNothing", true, "revertor-inspect: Config.BBs: is in use by another program\n"},
+};
+
+class WindowsInspectorRefusals : public testing::TestWithParam<ListingRefusal> {};
+
+TEST_P(WindowsInspectorRefusals, NameTheReasonAndEndWith66) {
+  const ListingRefusal& c = GetParam();
+  ScratchDir dir;
+  if (c.held)
+    dir.Write("Config.BBs", kNewRecord);
+  else
+    fs::create_directory(dir / "Config.BBs");
+
+  RunResult run;
+  {
+    std::unique_ptr<HeldFile> held;
+    if (c.held) {
+      held = std::make_unique<HeldFile>(dir.path(), "Config.BBs");
+      ASSERT_TRUE(held->held()) << "Config.BBs could not be held";
+    }
+    run = RunUnderWine(kWindowsInspect, dir.path(), {"Config.BBs"});
+  }
+
+  EXPECT_EQ(run.exit_status, 66) << run.output << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, c.errors);
+  if (!c.held) {
+    RunResult linux_run = RunInspector(dir.path(), {"Config.BBs"});
+    EXPECT_EQ(run.errors, linux_run.errors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listings, WindowsInspectorRefusals, testing::ValuesIn(kListingRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A folder that takes new names but lets none go (chattr +a): a Windows program

@@ -13,7 +13,7 @@
 //     calls     onScreen(cells, column, row)  console.cc: the screen changed; cells
 //                                             is a view of its 80 x 25 x 2 bytes
 //     calls     onTranscript(bytes)           console.cc: a piece of the transcript
-//     calls     onRunEnd(status)              process_end.cc: the run ends so
+//     calls     onRunEnd(status)              process_end_steps.cc: the run ends so
 //     reads     breakRequested                signals.cc: a break for the run
 //     pushes    productsWritten               dos_file.cc: the path of a product
 //                                             once it has taken its name

@@ -279,7 +279,7 @@ void ConsoleDiscardTypedKeys() {
   tcflush(kKeyboard, TCIFLUSH);
 }
 
-void ConsoleClose() {
+void ConsoleSendHeldAndRestore() {
   {
     ConsoleBusy busy;
     if (!held_sequences.empty()) (void)Send("");

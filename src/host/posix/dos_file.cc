@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/dos_names.h"
+#include "host/posix/end_clean_up.h"
 #include "host/posix/opened_entry.h"
 #include "host/posix/path_walk.h"
 #include "host/posix/replacement.h"
@@ -141,3 +142,5 @@ DosError DosClose(DosFile& file) {
   file.handle = -1;
   return error;
 }
+
+void AbandonCreatedFiles() { RunEndCleanUp(); }

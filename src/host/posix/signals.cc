@@ -87,8 +87,3 @@ void InstallSignalRules() {
 }
 
 bool BreakPending() { return break_pending != 0; }
-
-void ActOnBreak() {
-  ConsoleDiscardTypedKeys();
-  EndProcess("^C\r\n", kBreakStatus);
-}

@@ -174,7 +174,7 @@ DosError ConsoleSetBackground(std::uint8_t colour) {
 // The page takes no keys from the run's keyboard: there are none to discard.
 void ConsoleDiscardTypedKeys() {}
 
-void ConsoleClose() {
+void ConsoleSendHeldAndRestore() {
   ApplyHeld();
   Redrawn();
 }

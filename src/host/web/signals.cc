@@ -6,9 +6,6 @@
 
 #include <emscripten.h>
 
-#include "host/console.h"
-#include "host/process_end.h"
-
 namespace {
 
 EM_JS(int, BreakRequestedByPage, (), { return Module["breakRequested"] ? 1 : 0; });
@@ -18,8 +15,3 @@ EM_JS(int, BreakRequestedByPage, (), { return Module["breakRequested"] ? 1 : 0; 
 void InstallSignalRules() {}
 
 bool BreakPending() { return BreakRequestedByPage() != 0; }
-
-void ActOnBreak() {
-  ConsoleDiscardTypedKeys();
-  EndProcess("^C\r\n", kBreakStatus);
-}

@@ -247,7 +247,7 @@ void ConsoleDiscardTypedKeys() {
   if (keyboard_mode_taken) FlushConsoleInputBuffer(keyboard);
 }
 
-void ConsoleClose() {
+void ConsoleSendHeldAndRestore() {
   if (!held_sequences.empty()) (void)Send("");
   if (drawing == Drawing::kConsoleFunctions) (void)ApplyHeld();
   GiveBackConsole();

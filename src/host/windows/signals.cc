@@ -11,7 +11,6 @@
 
 #include <windows.h>
 
-#include "host/console.h"
 #include "host/process_end.h"
 
 namespace {
@@ -42,8 +41,3 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 void InstallSignalRules() { SetConsoleCtrlHandler(OnControlEvent, TRUE); }
 
 bool BreakPending() { return InterlockedCompareExchange(&break_pending, 0, 0) != 0; }
-
-void ActOnBreak() {
-  ConsoleDiscardTypedKeys();
-  EndProcess("^C\r\n", kBreakStatus);
-}

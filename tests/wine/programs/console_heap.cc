@@ -48,7 +48,7 @@ int main() {
   ConsoleGoTo(2, 24);
   if (!error) error = ConsoleWrite("a status line that replaces the one before it");
   ConsoleGoTo(1, 25);
-  ConsoleClose();
+  ConsoleSendHeldAndRestore();
   counting = false;
   // Only a failure is reported, below the drawing, so the screen stays as drawn.
   if (blocks || error) std::fprintf(stderr, "%d blocks taken, console error %d\n", blocks, error);

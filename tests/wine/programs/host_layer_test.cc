@@ -2,18 +2,27 @@
 // Tests of the Windows host layer's files that the real program cannot be steered
 // into under Wine: the temporary name of a product is named after the process, so
 // only the process itself can plant something under it, and the states that a
-// failed ReplaceFileW leaves come from the system, not from the board. Each case runs
-// in a folder of its own under the current one; every failed check is printed, and
-// the exit status is the number of failed checks.
+// failed ReplaceFileW leaves come from the system, not from the board. Where Wine
+// answers otherwise than Windows (a folder under a name being created, a link that
+// leads nowhere) or never refuses (ReplaceFileW, a folder that takes no new names
+// from a user who is not its owner), the answer is laid on this program's own calls
+// (stand_in.h). Each case runs in a folder of its own under the current one; every
+// failed check is printed, and the exit status is the number of failed checks.
+//
+//   host_layer_test [taken-names | windows-answers | refused-exchanges]
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/dos_file.h"
 #include "host/windows/replacement.h"
+#include "inspect/run_stop.h"
+#include "stand_in.h"
 
 namespace {
 
@@ -79,33 +88,170 @@ DosError Replace(const std::string& path, const std::string& bytes) {
   return error ? error : closed;
 }
 
+// ---- Answers laid on the calls ----
+
+// The answers laid on this program's calls at the moment; none at first.
+enum class OldAfterRefusal { kStays, kGone, kAtBackup };
+struct Answers {
+  bool folders_as_windows = false;  // creating a new file over a folder: access denied
+  std::wstring refusing_folder;     // a folder that takes no new names (its full path)
+  std::wstring dangling_link;       // a link that leads nowhere, as Windows shows it
+  std::wstring link_to_a_file;      // a link to a file: the file, with the link's attributes
+  DWORD replace_refusal = 0;        // ReplaceFileW refuses with this error
+  OldAfterRefusal old_after_refusal = OldAfterRefusal::kStays;
+};
+Answers answers;
+
+decltype(&CreateFileW) system_create_file = nullptr;
+decltype(&GetFileAttributesW) system_attributes = nullptr;
+decltype(&CreateHardLinkW) system_hard_link = nullptr;
+decltype(&MoveFileExW) system_move = nullptr;
+decltype(&ReplaceFileW) system_replace = nullptr;
+
+std::wstring FullPathOf(LPCWSTR name) {
+  wchar_t full[MAX_PATH + 64];
+  DWORD count = GetFullPathNameW(name, MAX_PATH + 64, full, nullptr);
+  return count > 0 && count < MAX_PATH + 64 ? std::wstring(full, count) : std::wstring(name);
+}
+
+bool Names(LPCWSTR name, const std::wstring& full) {
+  if (full.empty() || name == nullptr) return false;
+  std::wstring mine = FullPathOf(name);
+  return CompareStringOrdinal(mine.data(), static_cast<int>(mine.size()), full.data(),
+                              static_cast<int>(full.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool InRefusingFolder(LPCWSTR name) {
+  if (answers.refusing_folder.empty()) return false;
+  std::wstring full = FullPathOf(name);
+  std::size_t slash = full.find_last_of(L"\\/");
+  return slash != std::wstring::npos &&
+         Names(full.substr(0, slash).c_str(), answers.refusing_folder);
+}
+
+// As Windows answers: a link that leads nowhere opens as no file and keeps its name
+// from a new file; a new file over a folder, or in a folder that takes no new names,
+// is refused with access denied.
+HANDLE WINAPI CreateFileStandIn(LPCWSTR name, DWORD access, DWORD share,
+                                LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                HANDLE model) {
+  if (Names(name, answers.dangling_link) && !(flags & FILE_FLAG_OPEN_REPARSE_POINT)) {
+    SetLastError(disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (disposition == CREATE_NEW) {
+    DWORD attributes = system_attributes(name);
+    bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if ((answers.folders_as_windows && folder) || InRefusingFolder(name)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
+  }
+  return system_create_file(name, access, share, security, disposition, flags, model);
+}
+
+DWORD WINAPI AttributesStandIn(LPCWSTR name) {
+  if (Names(name, answers.dangling_link))
+    return FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE;
+  DWORD attributes = system_attributes(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && Names(name, answers.link_to_a_file))
+    attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  return attributes;
+}
+
+BOOL WINAPI HardLinkStandIn(LPCWSTR link, LPCWSTR existing, LPSECURITY_ATTRIBUTES security) {
+  if (Names(link, answers.dangling_link) || InRefusingFolder(link)) {
+    SetLastError(Names(link, answers.dangling_link) ? ERROR_ALREADY_EXISTS : ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return system_hard_link(link, existing, security);
+}
+
+BOOL WINAPI MoveStandIn(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  if (Names(to, answers.dangling_link) && !(flags & MOVEFILE_REPLACE_EXISTING)) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  return system_move(from, to, flags);
+}
+
+// A refused exchange leaves the old file where answers.old_after_refusal says.
+BOOL WINAPI ReplaceStandIn(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
+                           LPVOID exclude, LPVOID reserved) {
+  if (answers.replace_refusal == 0)
+    return system_replace(replaced, replacement, backup, flags, exclude, reserved);
+  if (answers.old_after_refusal == OldAfterRefusal::kGone) DeleteFileW(replaced);
+  if (answers.old_after_refusal == OldAfterRefusal::kAtBackup) system_move(replaced, backup, 0);
+  SetLastError(answers.replace_refusal);
+  return FALSE;
+}
+
+void LayStandIns() {
+  auto lay = [](const char* function, void* stand_in) {
+    void* system = StandIn(function, stand_in);
+    Check(system != nullptr, std::string("lays a stand-in on ") + function);
+    return system;
+  };
+  system_create_file = reinterpret_cast<decltype(&CreateFileW)>(
+      lay("CreateFileW", reinterpret_cast<void*>(&CreateFileStandIn)));
+  system_attributes = reinterpret_cast<decltype(&GetFileAttributesW)>(
+      lay("GetFileAttributesW", reinterpret_cast<void*>(&AttributesStandIn)));
+  system_hard_link = reinterpret_cast<decltype(&CreateHardLinkW)>(
+      lay("CreateHardLinkW", reinterpret_cast<void*>(&HardLinkStandIn)));
+  system_move = reinterpret_cast<decltype(&MoveFileExW)>(
+      lay("MoveFileExW", reinterpret_cast<void*>(&MoveStandIn)));
+  system_replace = reinterpret_cast<decltype(&ReplaceFileW)>(
+      lay("ReplaceFileW", reinterpret_cast<void*>(&ReplaceStandIn)));
+}
+
+// The file's own number on its volume, which stays with it when it is rewritten.
+std::string FileNumberOf(const std::string& path) {
+  HANDLE handle =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return "<none>";
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool known = GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  if (!known) return "<unknown>";
+  return std::to_string(info.nFileIndexHigh) + ":" + std::to_string(info.nFileIndexLow);
+}
+
 // What is planted in the folder before the product is written.
 struct Planting {
   const char* name;
   std::vector<std::string> files;    // entries planted as files, with their name as content
   std::vector<std::string> folders;  // entries planted as folders
+  bool folders_as_windows = false;   // a new file over a folder refused as Windows refuses it
+  bool old_product = true;           // the product is there before, else it is made
 };
 
 // A name that is taken, by a file or a folder, is passed over, and what holds it
-// stays as it was; the product is replaced all the same.
+// stays as it was; the product is replaced all the same, by a new file, or made.
 void TakenNamesArePassedOver(const Planting& planting) {
   std::string folder = std::string("taken-") + planting.name;
   Check(CreateDirectoryA(folder.c_str(), nullptr), "makes " + folder);
   std::string product = folder + "\\Config.BBs";
-  WriteAll(product, "the earlier record");
+  if (planting.old_product) WriteAll(product, "the earlier record");
   for (const std::string& file : planting.files) WriteAll(folder + "\\" + file, file);
   for (const std::string& sub : planting.folders)
     Check(CreateDirectoryA((folder + "\\" + sub).c_str(), nullptr), "makes " + sub);
   std::set<std::string> before = EntriesOf(folder);
+  std::string number = FileNumberOf(product);
 
+  answers.folders_as_windows = planting.folders_as_windows;
   DosError error = Replace(product, "the new record");
+  answers.folders_as_windows = false;
 
   std::string label = std::string(planting.name) + ": ";
   Check(error == kDosOk, label + "the replacement ends with " + std::to_string(error));
   Check(ReadAll(product) == "the new record", label + "the product holds " + ReadAll(product));
+  if (planting.old_product)
+    Check(FileNumberOf(product) != number, label + "the product was rewritten in place");
   for (const std::string& file : planting.files)
     Check(ReadAll(folder + "\\" + file) == file, label + file + " was changed");
   std::set<std::string> after = EntriesOf(folder);
+  if (!planting.old_product) before.insert("Config.BBs");
   Check(after == before, label + "the folder held" + Listing(before) + ", now" + Listing(after));
 }
 
@@ -239,9 +385,102 @@ void TakingAFreeNameNeverReplaces() {
   Check(ReadAll(temporary) == "a newer record", "the new file holds " + ReadAll(temporary));
 }
 
-}  // namespace
+// A folder that takes no new names from this user (mode 0555 on Unix, a folder's
+// access list on Windows): the product, which this user may write, is rewritten in
+// place and keeps its file, and nothing else is made there.
+void AFolderThatTakesNoNewNamesGetsItsProductRewritten() {
+  std::string folder = "refusing-folder";
+  Check(CreateDirectoryA(folder.c_str(), nullptr), "makes " + folder);
+  std::string product = folder + "\\Config.BBs";
+  WriteAll(product, "the earlier record, longer than the new one");
+  std::string number = FileNumberOf(product);
 
-int main() {
+  answers.refusing_folder = FullPathOf(Wide(folder).c_str());
+  DosError error = Replace(product, "the new record");
+  answers.refusing_folder.clear();
+
+  Check(error == kDosOk,
+        "in a folder that takes no new names the run ends with " + std::to_string(error));
+  Check(ReadAll(product) == "the new record", "the product holds " + ReadAll(product));
+  Check(FileNumberOf(product) == number, "the product is another file now");
+  Check(EntriesOf(folder) == std::set<std::string>{"Config.BBs"},
+        "the folder holds" + Listing(EntriesOf(folder)));
+}
+
+// A link under the product's name that leads to no file is refused with 5 (access
+// denied) before anything is made, and stays as it was.
+void ADanglingLinkIsRefused() {
+  std::string folder = "dangling-link";
+  Check(CreateDirectoryA(folder.c_str(), nullptr), "makes " + folder);
+  std::string product = folder + "\\Config.BBs";
+  answers.dangling_link = FullPathOf(Wide(product).c_str());
+
+  DosFile file;
+  DosError error = DosCreate(file, product);
+  std::set<std::string> after = EntriesOf(folder);
+  if (error == kDosOk) error = DosClose(file);
+  answers.dangling_link.clear();
+
+  Check(error == kDosAccessDenied,
+        "a dangling link ends the creation with " + std::to_string(error));
+  Check(after.empty(), "beside the dangling link the folder held" + Listing(after));
+}
+
+// A product's name that is a symbolic link to a file is no stop of the run, which
+// replaces the file it leads to: revertor-inspect --losses foresees none.
+void ALinkToAFileIsNoStopOfTheRun() {
+  std::string folder = "linked-product";
+  Check(CreateDirectoryA(folder.c_str(), nullptr), "makes " + folder);
+  std::string product = folder + "\\Config.BBs";
+  WriteAll(product, "the file the link leads to");
+  answers.link_to_a_file = FullPathOf(Wide(product).c_str());
+
+  std::optional<RunStop> stop = RunStopOn(folder, {});
+  answers.link_to_a_file.clear();
+
+  Check(!stop, "a link to a file is foreseen as a stop: " + (stop ? RunStopLine(*stop) : ""));
+}
+
+// ReplaceFileW refused, with the old file left where the refusal leaves it: each
+// way ends with the new content under the product's name and nothing else in the
+// folder; where the old file is still whole under its name, it is rewritten and
+// keeps its file.
+struct RefusalCase {
+  const char* name;
+  DWORD failure;
+  OldAfterRefusal old_file;
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"1175 nothing changed", ERROR_UNABLE_TO_REMOVE_REPLACED, OldAfterRefusal::kStays},
+    {"2 the old file gone", ERROR_FILE_NOT_FOUND, OldAfterRefusal::kGone},
+    {"1176 the old file gone", ERROR_UNABLE_TO_MOVE_REPLACEMENT, OldAfterRefusal::kGone},
+    {"1177 the old file under the backup name", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+     OldAfterRefusal::kAtBackup},
+};
+
+void ARefusedExchangeEndsWithTheNewContent(const RefusalCase& c, int at) {
+  std::string folder = "refused-exchange-" + std::to_string(at);
+  Check(CreateDirectoryA(folder.c_str(), nullptr), "makes " + folder);
+  std::string product = folder + "\\Varnolek.Ctl";
+  WriteAll(product, "the earlier list");
+  std::string number = FileNumberOf(product);
+
+  answers.replace_refusal = c.failure;
+  answers.old_after_refusal = c.old_file;
+  DosError error = Replace(product, "the new list");
+  answers.replace_refusal = 0;
+
+  std::string label = std::string(c.name) + ": ";
+  Check(error == kDosOk, label + "the close ends with " + std::to_string(error));
+  Check(ReadAll(product) == "the new list", label + "the product holds " + ReadAll(product));
+  Check(EntriesOf(folder) == std::set<std::string>{"Varnolek.Ctl"},
+        label + "the folder holds" + Listing(EntriesOf(folder)));
+  if (c.old_file == OldAfterRefusal::kStays)
+    Check(FileNumberOf(product) == number, label + "the product is another file now");
+}
+
+void TakenNames() {
   EachFailureLeadsToItsStep();
   SettlingGivesTheNewFileTheName();
   SettlingGivesTheOldFileItsNameBack();
@@ -250,6 +489,12 @@ int main() {
   const Planting kPlantings[] = {
       {"FirstNameAFile", {TemporaryName("Config.BBs", 0)}, {}},
       {"FirstNameAFolder", {}, {TemporaryName("Config.BBs", 0)}},
+      {"FirstNameAFolderRefusedAsWindowsRefusesIt", {}, {TemporaryName("Config.BBs", 0)}, true},
+      {"NoOldFileAndTheFirstNameAFolderRefusedAsWindowsRefusesIt",
+       {},
+       {TemporaryName("Config.BBs", 0)},
+       true,
+       false},
       {"FirstBackupNameAFile", {TemporaryName("Config.BBs", 0) + ".old"}, {}},
       {"TwoNamesTaken",
        {TemporaryName("Config.BBs", 0)},
@@ -257,6 +502,29 @@ int main() {
   };
   for (const Planting& planting : kPlantings) TakenNamesArePassedOver(planting);
   EveryNameTakenFailsAndChangesNothing();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string group = argc > 1 ? argv[1] : "taken-names";
+  LayStandIns();
+  if (failures > 0) {
+    std::printf("%d failed checks\n", failures);
+    return failures;
+  }
+  if (group == "taken-names") {
+    TakenNames();
+  } else if (group == "windows-answers") {
+    AFolderThatTakesNoNewNamesGetsItsProductRewritten();
+    ADanglingLinkIsRefused();
+    ALinkToAFileIsNoStopOfTheRun();
+  } else if (group == "refused-exchanges") {
+    for (std::size_t at = 0; at < std::size(kRefusalCases); ++at)
+      ARefusedExchangeEndsWithTheNewContent(kRefusalCases[at], static_cast<int>(at));
+  } else {
+    Check(false, "no group of checks is named " + group);
+  }
   std::printf("%d failed checks\n", failures);
   return failures;
 }

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "host/process_end.h"
+#include "host/process_end_steps.h"
 
 #include <windows.h>
 
-#include "host/console.h"
-#include "host/dos_file.h"
-
 namespace {
 
-// Nothing is left to report a failed write to: the text goes out as far as it can.
 void WriteAllOf(HANDLE stream, std::string_view text) {
   while (!text.empty()) {
     DWORD count = 0;
@@ -21,21 +17,17 @@ void WriteAllOf(HANDLE stream, std::string_view text) {
 
 }  // namespace
 
-void CleanUpForEnd(std::string_view final_text) {
-  AbandonCreatedFiles();
-  WriteAllOf(GetStdHandle(STD_OUTPUT_HANDLE), final_text);
-  ConsoleRestore();
-}
+// The console's control events come on a thread of their own (signals.cc), and a
+// close ends the process from there: nothing interrupts the run's own thread.
+void HoldSignalsToTheEnd() {}
 
-void NoteOnStandardError(std::string_view note) {
+void WriteFinalText(std::string_view text) { WriteAllOf(GetStdHandle(STD_OUTPUT_HANDLE), text); }
+
+void ExitNow(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+void WriteStopNote(std::string_view note) {
   // Standard output is a console exactly when it has a console mode.
   DWORD mode = 0;
   if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) return;
   WriteAllOf(GetStdHandle(STD_ERROR_HANDLE), note);
-}
-
-void EndProcess(std::string_view final_text, int status, std::string_view note) {
-  CleanUpForEnd(final_text);
-  NoteOnStandardError(note);
-  ExitProcess(static_cast<UINT>(status));
 }

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "host/process_end.h"
+#include "host/process_end_steps.h"
 
 #include <emscripten.h>
 
-#include "host/console.h"
-#include "host/dos_file.h"
 #include "host/web/page_screen.h"
 
 namespace {
@@ -16,18 +14,15 @@ EM_JS(void, TellPageTheEnd, (int status), { Module["onRunEnd"](status); });
 
 }  // namespace
 
-void CleanUpForEnd(std::string_view final_text) {
-  AbandonCreatedFiles();
-  PageScreenWriteFinalText(final_text);
-  ConsoleRestore();
-}
+// The page interrupts nothing: the run itself reads the Stop button (signals.cc).
+void HoldSignalsToTheEnd() {}
 
-// The page's screen is the run's terminal, and shows the reason.
-void NoteOnStandardError(std::string_view) {}
+void WriteFinalText(std::string_view text) { PageScreenWriteFinalText(text); }
 
-void EndProcess(std::string_view final_text, int status, std::string_view) {
-  CleanUpForEnd(final_text);
+void ExitNow(int status) {
   TellPageTheEnd(status);
   emscripten_force_exit(status);
   __builtin_unreachable();
 }
+
+void WriteStopNote(std::string_view) {}
