@@ -563,10 +563,17 @@ TEST_P(ShownFieldsMatchConversion, OnRandomRecords) {
                                  << "), but the listing's " << field.name
                                  << " does not change with them; it changes with "
                                  << Stretches(changes);
-    if (!own.empty()) {
-      EXPECT_EQ(field.offset, *own.begin())
-          << input.name << ": the listing puts " << field.name << " at offset " << field.offset
-          << ", but the conversion reads it from " << Stretches(own);
+    // Each record's field where the conversion reads it, in that record.
+    for (std::size_t number = 1; number <= records && !own.empty(); ++number) {
+      const std::vector<Field>& fields = before.front().FieldsOf(number);
+      auto same_name = [&](const Field& other) { return other.name == field.name; };
+      auto at = std::find_if(fields.begin(), fields.end(), same_name);
+      ASSERT_NE(at, fields.end()) << input.name << ": record " << number << " lists no "
+                                  << field.name;
+      EXPECT_EQ(at->offset, (number - 1) * size + *own.begin())
+          << input.name << ": the listing puts record " << number << "'s " << field.name
+          << " at offset " << at->offset << ", but the conversion reads it from " << Stretches(own)
+          << " of the record, which starts at " << (number - 1) * size;
     }
   }
   for (const Carried& c : carried)
