@@ -73,6 +73,11 @@ const AccessCase kAccessCases[] = {
     {"AccessListOfTheOldFile", "setfacl -m u:4243:rw-,g::---,m::rw- \"$p\"", {}, false},
     // Before, the new file took the directory's default list: user 4243 could read it.
     {"DefaultAccessListOfTheDirectory", "chmod 0640 \"$p\"; setfacl -d -m u:4243:r-- .", {}, false},
+    // The new file's inherited list differs from the old file's own: it is replaced.
+    {"AccessListOtherThanTheDirectorysDefault",
+     "setfacl -m u:4244:rw- \"$p\"; setfacl -d -m u:4243:r-- .",
+     {},
+     false},
     {"ExtendedAttributes", "setfattr -n user.origin -v node1 \"$p\"", {}, false},
     {"GroupOfTheRunnersOtherGroup", "chgrp 4242 \"$p\"; chmod 0660 \"$p\"", kAccountInGroup4242,
      false},
@@ -80,6 +85,13 @@ const AccessCase kAccessCases[] = {
     // owner; an attribute it may not read it cannot copy.
     {"GroupTheRunnerIsNotIn", "chgrp 4242 \"$p\"; chmod 0666 \"$p\"", kAccount, true},
     {"AnotherUsersFile", "chown 65533:65533 \"$p\"; chmod 0666 \"$p\"", kAccount, true},
+    // The group is the runner's own: only the owner is another user's.
+    {"AnotherUsersFileOfTheRunnersGroup", "chown 65533:65534 \"$p\"; chmod 0666 \"$p\"", kAccount,
+     true},
+    // Set-group-ID without group execution, which a write by a member of the group
+    // leaves alone: the new file has the bit too.
+    {"SetGroupIdWithoutGroupExecution", "chgrp 4242 \"$p\"; chmod 2664 \"$p\"", kAccountInGroup4242,
+     false},
     {"AttributeTheRunnerMayNotRead", "setfattr -n user.origin -v node1 \"$p\"; chmod 0200 \"$p\"",
      kAccount, true},
 };

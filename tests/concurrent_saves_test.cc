@@ -63,6 +63,9 @@ struct SavedFileCase {
   // what it found), or every one, so that each walk again sees a new file.
   const char* injection;
   int exit_status;
+  // The board's name for `file`, where it is root's link to it, so that the input is
+  // walked rather than opened at once as a plain file.
+  const char* linked_as = nullptr;
 };
 
 const SavedFileCase kSavedFiles[] = {
@@ -70,6 +73,8 @@ const SavedFileCase kSavedFiles[] = {
     {"ConfigSavedMeanwhile", "Config.BBs", "inject=statx:delay_enter=2000000:when=1", 0},
     // A name that keeps changing, walk after walk, ends the run after a few walks.
     {"ConfigSavedAtEveryLook", "Config.BBs", "inject=statx:delay_enter=400000", 5},
+    {"LinkedGeneralSettingsSavedAtEveryLook", "data/TarvaCFG.Dat",
+     "inject=statx:delay_enter=400000", 5, "TarvaCFG.Dat"},
 };
 
 class SavedMeanwhile : public testing::TestWithParam<SavedFileCase> {};
@@ -80,13 +85,16 @@ TEST_P(SavedMeanwhile, IsWalkedAgainAndTheRunFinishes) {
   ScratchDir board;
   ScratchDir program;
   trial::WriteBoard(board.path());
+  if (c.linked_as != nullptr) {
+    fs::create_directory(board.path() / fs::path(c.file).parent_path());
+    fs::rename(board / c.linked_as, board / c.file);
+    fs::create_symlink(c.file, board / c.linked_as);
+  }
   // The program saves what the name holds already: the run's products stay known.
   fs::copy_file(board / c.file, program / "saved");
   RunOptions options;
-  // The first status call on the name is the walk's look at what it found.
-  options.wrapper = {
-      "strace", "-qq", "-o",          "/dev/null", "-P",
-      c.file,   "-e",  "trace=statx", "-e",        "inject=statx:delay_enter=2000000:when=1"};
+  options.wrapper = {"strace", "-qq", "-o",          "/dev/null", "-P",
+                     c.file,   "-e",  "trace=statx", "-e",        c.injection};
   // LeakSanitizer cannot work in a traced process.
   options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
   RunResult run;
@@ -95,15 +103,18 @@ TEST_P(SavedMeanwhile, IsWalkedAgainAndTheRunFinishes) {
     run = RunRevertor(board.path(), options);
   }
 
-  ASSERT_EQ(run.exit_status, 0) << run.output << run.errors;
+  ASSERT_EQ(run.exit_status, c.exit_status) << run.output << run.errors;
+  // A run that stops at an input writes nothing.
+  const bool at_config = c.file == std::string("Config.BBs");
+  const bool writes = c.exit_status == 0 || at_config;
   EXPECT_EQ(
       trial::ProductState(board / "Varnolek.Ctl", trial::OldControlFile(), trial::NewControlFile()),
-      "complete");
+      writes ? "complete" : "as before");
   // The program's last save may come after the run's.
   std::string config =
       trial::ProductState(board / "Config.BBs", trial::OldConfig(), trial::NewConfig());
-  EXPECT_TRUE(config == "complete" ||
-              (c.file == std::string("Config.BBs") && config == "as before"))
+  EXPECT_TRUE((c.exit_status == 0 && config == "complete") ||
+              (at_config && config == "as before") || (!writes && config == "as before"))
       << config;
 }
 

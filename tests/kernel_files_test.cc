@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -24,13 +25,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/board_fixture.h"
@@ -181,6 +185,56 @@ TEST_P(KernelFile, EndsWithAccessDeniedAtOnceAndLeavesItUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(KernelFiles, KernelFile, testing::ValuesIn(kKernelFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal under a name, opened by a run that leads a session of its own with no
+// controlling terminal (setsid): the open that finds it a terminal must not make it
+// the run's controlling terminal, whose hangups and keys would then reach the run.
+// strace holds the run's end back for two seconds, and meanwhile the terminal's
+// session is asked for from its master side, time after time.
+TEST(KernelFiles, TerminalUnderANameDoesNotBecomeTheControllingTerminal) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0) << "no pseudo-terminal";
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  ScratchDir scratch;
+  fixture::WriteInputs(scratch.path(), {});
+  fs::remove(scratch / "TarvaCFG.Dat");
+  fs::create_symlink(ptsname(master), scratch / "TarvaCFG.Dat");
+  RunOptions options;
+  options.wrapper = {"timeout",
+                     "-s",
+                     "KILL",
+                     "20",
+                     "strace",
+                     "-f",
+                     "-qq",
+                     "-o",
+                     "/dev/null",
+                     "-e",
+                     "trace=exit_group",
+                     "-e",
+                     "inject=exit_group:delay_enter=2000000",
+                     "setsid"};
+  // LeakSanitizer cannot work in a traced process.
+  options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+  std::atomic<bool> ended = false;
+  RunResult run;
+  std::thread running([&] {
+    run = RunRevertor(scratch.path(), options);
+    ended = true;
+  });
+  pid_t session = 0;
+  while (!ended && session <= 0) {
+    if (ioctl(master, TIOCGSID, &session) != 0) session = 0;
+    usleep(20000);
+  }
+  running.join();
+  close(master);
+
+  EXPECT_EQ(session, 0) << "the terminal became the controlling terminal of session " << session;
+  ExpectFailureAfter(run, 5, TextsUpTo("TarvaCFG.Dat"));
+}
 
 // A file system of the kernel's mounted on an empty directory of the scratch
 // directory, and unmounted when the test ends. Every mount of mqueue shows the one

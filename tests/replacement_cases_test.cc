@@ -4,8 +4,9 @@
 // another process, a symbolic link to a file, dangling or looping, a FIFO, a device,
 // a directory, with attributes, with an access list, set-ID, with a file
 // capability, with a trusted attribute), and the faults a replacement meets (a full
-// disk, a file size limit, a refused rename, a kill at the naming), also in an
-// append-only directory. For every row: the exit status, what is under each name
+// disk, a file size limit, a refused rename or change of owner, a kill at the
+// naming), also in an append-only directory, and a name that another program changes
+// between the walk and the open. For every row: the exit status, what is under each name
 // afterwards (every entry but the four inputs is listed, so no other name was
 // left), and, where the row says so, the old file's access as getfacl, getfattr,
 // getcap and stat show it, before and after.
@@ -14,7 +15,9 @@
 // run and the capability row (the mode came back 0755, the capability was gone),
 // the append-only rows with a size limit or a full disk (a Varnolek.Ctl of 0 bytes
 // left for good), and the row of missing products killed at a rename (a
-// .Varnolek.Ctl.XXXXXX left).
+// .Varnolek.Ctl.XXXXXX left); before the name was looked up again after any failed
+// open, a FIFO swapped in for a hard-linked product ended the run with 151, and a
+// product gone while its access was checked with 2.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -95,6 +98,20 @@ struct ReplacementCase {
 void PrintTo(const ReplacementCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> kAccount = kAsUnprivilegedUser;
+
+// The run under strace, which holds back its `when`th `call` on Config.BBs for two
+// seconds, while `swap` (a shell command run in the board directory) changes what is
+// under the name: 0.3 seconds after a process has the name open, which is the walk's
+// handle on the entry, looked up but not yet used. A run that waits is cut off after
+// 20 seconds.
+std::vector<std::string> SwappingDuring(const std::string& call, const std::string& when,
+                                        const std::string& swap) {
+  const std::string walked = "find /proc/[0-9]*/fd -lname \"$PWD/Config.BBs\" 2>/dev/null";
+  return {"sh", "-c",
+          "(until [ -n \"$(" + walked + ")\" ]; do sleep 0.05; done; sleep 0.3; " + swap +
+              ") & exec timeout -s KILL 20 strace -qq -o /dev/null -P Config.BBs -e trace=" + call +
+              " -e inject=" + call + ":delay_enter=2000000:when=" + when + " \"$0\""};
+}
 
 const ReplacementCase kCases[] = {
     // The old product's kind.
@@ -219,6 +236,15 @@ const ReplacementCase kCases[] = {
      0,
      NewListAnd({{"Config.BBs", kNewConfig}}),
      "stat -c '%u:%g %a' Config.BBs"},
+    // A new file of a set-group-ID directory has the directory's group, for which the
+    // runner, not a member, may not set the set-group-ID bit of mode 2664: the old
+    // files are rewritten in place instead (where the write, as any program's, takes
+    // the bit off).
+    {"SetGroupIdTheRunnerCannotGive",
+     "chown -R 65534:65534 . && chgrp 4242 . Varnolek.Ctl Config.BBs && chmod 2775 . && "
+     "chmod 2664 Varnolek.Ctl Config.BBs",
+     kAccount, Place::kBoard, false, 0, 0, NewListAnd({{"Config.BBs", kNewConfig}}),
+     "stat -c '%u:%g' Varnolek.Ctl Config.BBs"},
     // Every write clears a file capability, root's too.
     {"FileCapability",
      "setcap cap_net_raw+ep Config.BBs",
@@ -244,6 +270,49 @@ const ReplacementCase kCases[] = {
      "chown -R 65534:65534 . && setfattr -n trusted.origin -v node1 Config.BBs", kAccount,
      Place::kBoard, false, 0, 0, NewListAnd({{"Config.BBs", kNewConfig}}),
      "getfattr -d -m - Config.BBs", false},
+
+    // Root gives the new file the old one's owner; where that is refused, the run
+    // ends and the old file stays with its owner.
+    {"RootsChangeOfOwnerRefused", "chown 65534:65534 Varnolek.Ctl",
+     InjectedBy("fchown:error=EPERM:when=1"), Place::kBoard, false, 5, 0,
+     OldListAnd({{"Config.BBs", kOldConfig}}), "stat -c '%u:%g %a' Varnolek.Ctl"},
+
+    // Another program changes the name between the walk and the open.
+    // Swapped in while the run checks that it may write the product, after the walk:
+    // the rewrite in place opens a FIFO that has no reader, without waiting, and the
+    // walk again finds the FIFO.
+    {"FifoSwappedInForAHardLinkedProduct", "ln Config.BBs Config.lnk",
+     SwappingDuring("faccessat2", "1", "rm Config.BBs && mkfifo Config.BBs"), Place::kBoard, false,
+     5, 0, NewListAnd({{"Config.BBs", "fifo"}, {"Config.lnk", kOldConfig}})},
+    // A name gone at the check or at the open (the second open of the name, after
+    // the walk's) is looked up again: now missing, the product is made anew.
+    {"ProductRemovedWhileItsAccessIsChecked", "",
+     SwappingDuring("faccessat2", "1", "rm Config.BBs"), Place::kBoard, false, 0, 0,
+     NewListAnd({{"Config.BBs", kNewConfig}})},
+    {"HardLinkedProductRemovedBeforeTheOpen", "ln Config.BBs Config.lnk",
+     SwappingDuring("openat", "2", "rm Config.BBs"), Place::kBoard, false, 0, 0,
+     NewListAnd({{"Config.BBs", kNewConfig}, {"Config.lnk", kOldConfig}})},
+    // A read-only product saved writable while the walk looks at it: the walk sees a
+    // file with no name left, looks again, and judges the new file.
+    {"SavedWritableWhileTheWalkLooks", "chmod 0444 Config.BBs",
+     SwappingDuring("statx", "1",
+                    "cp Config.BBs .saving && chmod 0644 .saving && mv .saving Config.BBs"),
+     Place::kBoard, false, 0, 0, NewListAnd({{"Config.BBs", kNewConfig}})},
+
+    // Without files of no name: the temporary name is made only where nothing has it.
+    // With no random bytes the first names are all .Varnolek.Ctl.AAAAAA.
+    {"TemporaryNameTakenWithoutUnnamedFiles", "echo planted >.Varnolek.Ctl.AAAAAA",
+     InjectedBy("getrandom:retval=48:when=1"), Place::kBoard, true, 0, 0,
+     NewListAnd({{"Config.BBs", kNewConfig}, {".Varnolek.Ctl.XXXXXX", "8 other bytes"}})},
+    // Two spellings on a file system that tells them apart: the exact one is replaced.
+    {"TwoSpellingsWithoutUnnamedFiles",
+     "echo other >CONFIG.BBS",
+     {},
+     Place::kBoard,
+     true,
+     0,
+     0,
+     NewListAnd({{"Config.BBs", kNewConfig}, {"CONFIG.BBS", "6 other bytes"}})},
 
     // Faults: Varnolek.Ctl is the first product, so each leaves both old files.
     {"FullDisk",

@@ -14,14 +14,22 @@ bool IsRefusedKind(const struct stat& info) {
   return S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
 }
 
+bool StillTheWalkedEntry(const WalkedPath& walked) {
+  struct stat now;
+  return fstatat(walked.directory, walked.entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         IsSameEntry(walked, now);
+}
+
 int OpenWalked(WalkedPath& walked, int flags, DosError& error) {
   int handle = openat(walked.directory, walked.entry.c_str(),
                       flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (handle < 0) {
     // The entry is a bare name, so ELOOP says that it has become a link since the
-    // walk checked it; a walk again decides whether that link may be followed.
-    walked.changed = errno == ELOOP || (walked.exists && errno == ENOENT);
-    error = errno == ELOOP ? kDosAccessDenied : DosErrorOf(errno, DosOperation::kOpen);
+    // walk checked it. Another failure may come from what took the name since (a FIFO
+    // without a reader says ENXIO), or from its going. A walk again decides.
+    const int cause = errno;
+    walked.changed = cause == ELOOP || (walked.exists && !StillTheWalkedEntry(walked));
+    error = cause == ELOOP ? kDosAccessDenied : DosErrorOf(cause, DosOperation::kOpen);
     return -1;
   }
   struct stat info;

@@ -17,8 +17,11 @@ bool IsReadOnly(const struct stat& info);
 // which could make it wait for ever on a writer or a reader.
 bool IsRefusedKind(const struct stat& info);
 
+// Whether the walk's name still holds the entry that the walk found: false once
+// another program has removed it or put another file in its place.
+bool StillTheWalkedEntry(const WalkedPath& walked);
+
 // Opens the entry that the walk found (or creates it, with O_CREAT in `flags`) and
 // makes sure that it is still the entry that was checked; -1 with `error` set
-// otherwise, and `walked.changed` set where another entry has taken the name since
-// the walk.
+// otherwise, and `walked.changed` set where the name no longer holds that entry.
 int OpenWalked(WalkedPath& walked, int flags, DosError& error);

@@ -256,8 +256,12 @@ DosError Begin(ReplacedFile& file, WalkedPath& walked) {
   const bool exists = walked.exists;
   if (exists) {
     if (IsRefusedKind(old) || IsReadOnly(old)) return kDosAccessDenied;
-    if (faccessat(DirectoryOf(file), file.product.c_str(), W_OK, AT_EACCESS) != 0)
-      return DosErrorOf(errno, DosOperation::kOpen);
+    if (faccessat(DirectoryOf(file), file.product.c_str(), W_OK, AT_EACCESS) != 0) {
+      // Asked of the name: the entry may have gone, or another taken its place.
+      const int cause = errno;
+      walked.changed = !StillTheWalkedEntry(walked);
+      return DosErrorOf(cause, DosOperation::kOpen);
+    }
   }
   // A new file cannot be renamed over a product that is the root of a mount, nor
   // anything in an append-only directory, where a temporary name would also stay
