@@ -100,7 +100,9 @@ TEST_P(PresenceTable, ShowsItsStatusLinesAndWritesOnlyWhatItShould) {
   if (!lists_file_areas) dir.Write("Varnolek.Ctl", "old control file\r\n");
   DirectoryState before = StateOf(dir.path());
 
-  RunResult run = RunRevertor(dir.path());
+  RunOptions options;
+  options.real_pauses = true;
+  RunResult run = RunRevertor(dir.path(), options);
 
   EXPECT_EQ(run.exit_status, 0) << run.output;
   EXPECT_EQ(LinesOf(run.output), Transcript(c.status_lines));
@@ -127,6 +129,37 @@ TEST_P(PresenceTable, ShowsItsStatusLinesAndWritesOnlyWhatItShould) {
         ASSERT_EQ(record[offset], 0) << "event table byte at offset " << offset;
     }
   }
+}
+
+// The same runs with their pauses cut short by the preloaded library, which notes
+// how long each was to last: the pauses are those of the run above, whatever the
+// machine's load, each to the nearest quarter second (the moment between the run
+// setting a deadline and the library reading the clock is far shorter).
+TEST_P(PresenceTable, PausesToTheSameDeadlines) {
+  const PresenceCase& c = GetParam();
+  ScratchDir dir;
+  ScratchDir notes;
+  for (const std::string& input : c.inputs) dir.Write(input, "");
+  RunOptions options;
+  options.real_pauses = true;  // the library is preloaded here, with its log
+  options.environment = {"LD_PRELOAD=" REVERTOR_SHORT_PAUSES,
+                         "ASAN_OPTIONS=verify_asan_link_order=0",
+                         "REVERTOR_TEST_PAUSE_LOG=" + (notes / "pauses").string()};
+  RunResult run = RunRevertor(dir.path(), options);
+
+  EXPECT_EQ(run.exit_status, 0) << run.output << run.errors;
+  EXPECT_EQ(LinesOf(run.output), Transcript(c.status_lines));
+  int quarters = 0;
+  std::vector<std::uint8_t> log = notes.Read("pauses");
+  std::vector<std::string> pauses = LinesOf(std::string(log.begin(), log.end()));
+  for (const std::string& pause : pauses) {
+    std::smatch number;
+    ASSERT_TRUE(std::regex_match(pause, number, std::regex("pause ([0-9]+)"))) << pause;
+    int milliseconds = std::stoi(number[1]);
+    EXPECT_GT(milliseconds, 0) << "a deadline already past";
+    quarters += (milliseconds + 125) / 250;
+  }
+  EXPECT_EQ(quarters * 250, c.pause_ms) << testing::PrintToString(pauses);
 }
 
 INSTANTIATE_TEST_SUITE_P(ConversionRun, PresenceTable, testing::ValuesIn(kPresenceCases),
@@ -224,6 +257,7 @@ TEST_P(Arguments, AnswerOrRefuseWithoutTouchingTheBoard) {
   DirectoryState before = StateOf(dir.path());
   RunOptions options = WithArguments(c.arguments);
   if (c.to_full_device) options.wrapper = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
+  options.real_pauses = true;
 
   RunResult run = RunRevertor(dir.path(), options);
 

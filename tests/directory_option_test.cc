@@ -131,7 +131,9 @@ TEST_P(DirectoryRefused, IsAUsageErrorThatTouchesNothing) {
   fixture::WriteBoard(start / "board", fixture::EveryFieldBoard());
   DirectoryState before = StateOf(start.path()), board_before = StateOf(start / "board");
 
-  RunResult run = RunRevertor(start.path(), WithArguments(c.arguments));
+  RunOptions options = WithArguments(c.arguments);
+  options.real_pauses = true;  // the run's time is checked
+  RunResult run = RunRevertor(start.path(), options);
 
   EXPECT_EQ(run.exit_status, 64);
   EXPECT_EQ(run.errors, c.message);

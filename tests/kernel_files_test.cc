@@ -170,6 +170,7 @@ TEST_P(KernelFile, EndsWithAccessDeniedAtOnceAndLeavesItUnchanged) {
 
   RunOptions options;
   options.wrapper = kCutOffAfter20Seconds;
+  options.real_pauses = true;
   RunResult run = RunRevertor(board, options);
 
   ExpectFailureAfter(run, 5, TextsUpTo(c.file));

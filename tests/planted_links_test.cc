@@ -201,9 +201,10 @@ TEST_F(PlantedLinks, LinkSwappedInBeforeTheOpenIsRefused) {
 TEST_F(PlantedLinks, FifoSwappedInBeforeTheOpenIsRefusedAtOnce) {
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   const std::string input = (board_ / "TarvaCFG.Dat").string();
-  RunResult run = RunRevertor(
-      board_, SwappingBeforeTheOpen(input, "mkfifo '" + input + "'; chown " +
-                                               std::to_string(kBoardAccount) + " '" + input + "'"));
+  RunOptions options = SwappingBeforeTheOpen(
+      input, "mkfifo '" + input + "'; chown " + std::to_string(kBoardAccount) + " '" + input + "'");
+  options.real_pauses = true;
+  RunResult run = RunRevertor(board_, options);
 
   ASSERT_TRUE(fs::is_fifo(input)) << "the FIFO was not swapped in";
   ExpectFailureAfter(run, 5, TextsUpTo("TarvaCFG.Dat"));

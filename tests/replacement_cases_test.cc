@@ -585,6 +585,8 @@ TEST(ReplacementCase, NameTakenWhileTheNewFileIsWrittenIsLeftAlone) {
   RunOptions options;
   options.wrapper = InjectedBy("linkat:delay_enter=4000000:when=1");
   options.environment = {"ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+  // The other program's save is timed against the run.
+  options.real_pauses = true;
   std::thread other_program([&] {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     fixture::WriteFile(board / "Varnolek.Ctl", fixture::Bytes("the other program's list"));

@@ -195,6 +195,8 @@ FaultRun RunWith(const FileFault& c) {
   ScratchDir dir;
   trial::WriteBoard(dir.path());
   RunOptions options = Prepare(dir, c);
+  // The time of a run on a FIFO or a socket is checked.
+  options.real_pauses = c.fault == Fault::kFifo || c.fault == Fault::kSocket;
   DirectoryState before = StateOf(dir.path());
 
   FaultRun result;
@@ -294,6 +296,7 @@ TEST_P(FailedOutput, EndsTheRunAtItsFirstText) {
 
   RunOptions options;
   options.wrapper = GetParam().wrapper;
+  options.real_pauses = true;
   RunResult run = RunRevertor(dir.path(), options);
 
   EXPECT_EQ(run.exit_status, GetParam().code) << run.errors;

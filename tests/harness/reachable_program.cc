@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -64,8 +65,17 @@ std::string ReachableByOthers(const std::string& program) {
 
 std::vector<std::string> WithReachablePreload(std::vector<std::string> entries) {
   const std::string preload = "LD_PRELOAD=";
-  for (std::string& entry : entries)
-    if (entry.starts_with(preload))
-      entry = preload + ReachableByOthers(entry.substr(preload.size()));
+  for (std::string& entry : entries) {
+    if (!entry.starts_with(preload)) continue;
+    // The libraries are parted by colons.
+    std::string libraries = entry.substr(preload.size());
+    entry = preload;
+    for (std::size_t start = 0; start <= libraries.size();) {
+      std::size_t end = std::min(libraries.find(':', start), libraries.size());
+      if (start > 0) entry += ':';
+      entry += ReachableByOthers(libraries.substr(start, end - start));
+      start = end + 1;
+    }
+  }
   return entries;
 }

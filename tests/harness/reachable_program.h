@@ -13,6 +13,6 @@
 // copy of it, open to all, made once in this test process.
 std::string ReachableByOthers(const std::string& program);
 
-// `entries` ("NAME=value"), with the library of an LD_PRELOAD entry replaced by
+// `entries` ("NAME=value"), with each library of an LD_PRELOAD entry replaced by
 // ReachableByOthers of it.
 std::vector<std::string> WithReachablePreload(std::vector<std::string> entries);

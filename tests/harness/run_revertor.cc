@@ -17,6 +17,7 @@
 #include "harness/child_environment.h"
 #include "harness/json_schema.h"
 #include "harness/reachable_program.h"
+#include "harness/short_pauses.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ RunResult RunProgram(const std::filesystem::path& program, const std::filesystem
   // The child writes the plain transcript unless the test gives a TERM of its own.
   std::vector<std::string> entries{"TERM=dumb"};
   entries.insert(entries.end(), options.environment.begin(), options.environment.end());
+  if (program == REVERTOR_BINARY && !options.real_pauses) entries = WithPausesCutShort(entries);
   if (wrapped) entries = WithReachablePreload(entries);
   std::vector<std::string> env = ChildEnvironment({}, entries);
 

@@ -25,6 +25,9 @@ struct RunOptions {
   std::vector<std::string> environment;
   // A command and its arguments that the binary runs under, for example setpriv.
   std::vector<std::string> wrapper;
+  // Whether a revertor run keeps its pauses where the test's family has them cut
+  // short (harness/short_pauses.h): set by a test that checks how long the run takes.
+  bool real_pauses = false;
 };
 
 RunResult RunRevertor(const std::filesystem::path& directory, const RunOptions& options = {});
