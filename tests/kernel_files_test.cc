@@ -133,6 +133,18 @@ const KernelFileCase kKernelFiles[] = {
     {"GeneralSettingsByRootsLinkToATerminal", "TarvaCFG.Dat", "", 0},
 };
 
+// A board of the account's own, with an old product under each name.
+void MakeAccountsBoard(const fs::path& board) {
+  fs::create_directory(board);
+  fixture::WriteInputs(
+      board, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
+  fixture::WriteFile(board / fixture::kLegacyConfigFile, Bytes("old legacy record\r\n"));
+  fixture::WriteFile(board / fixture::kControlFile, Bytes("old control file\r\n"));
+  for (const auto& entry : fs::directory_iterator(board))
+    ASSERT_EQ(chown(entry.path().c_str(), kBoardAccount, kBoardAccount), 0);
+  ASSERT_EQ(chown(board.c_str(), kBoardAccount, kBoardAccount), 0);
+}
+
 class KernelFile : public testing::TestWithParam<KernelFileCase> {};
 
 // A run that waits is cut off, so that it fails the test instead of stalling it.
@@ -143,14 +155,7 @@ TEST_P(KernelFile, EndsWithAccessDeniedAtOnceAndLeavesItUnchanged) {
   if (geteuid() != 0) GTEST_SKIP() << "acting as the board's account needs root";
   ScratchDir scratch;
   fs::path board = scratch / "board";
-  fs::create_directory(board);
-  fixture::WriteInputs(
-      board, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
-  fixture::WriteFile(board / fixture::kLegacyConfigFile, Bytes("old legacy record\r\n"));
-  fixture::WriteFile(board / fixture::kControlFile, Bytes("old control file\r\n"));
-  for (const auto& entry : fs::directory_iterator(board))
-    ASSERT_EQ(chown(entry.path().c_str(), kBoardAccount, kBoardAccount), 0);
-  ASSERT_EQ(chown(board.c_str(), kBoardAccount, kBoardAccount), 0);
+  ASSERT_NO_FATAL_FAILURE(MakeAccountsBoard(board));
 
   AccountsProcess process;
   AccountsTerminal terminal;
@@ -309,14 +314,7 @@ TEST_P(MountedFile, OnlyAFileSystemOfOrdinaryFilesIsReachedOnItsOwnersAccount) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting and acting as the board's account need root";
   ScratchDir scratch;
   fs::path board = scratch / "board";
-  fs::create_directory(board);
-  fixture::WriteInputs(
-      board, {.file_areas = fixture::FileOf({fixture::FileArea{"Uploads", "C:\\UP\\", 7}})});
-  fixture::WriteFile(board / fixture::kLegacyConfigFile, Bytes("old legacy record\r\n"));
-  fixture::WriteFile(board / fixture::kControlFile, Bytes("old control file\r\n"));
-  for (const auto& entry : fs::directory_iterator(board))
-    ASSERT_EQ(chown(entry.path().c_str(), kBoardAccount, kBoardAccount), 0);
-  ASSERT_EQ(chown(board.c_str(), kBoardAccount, kBoardAccount), 0);
+  ASSERT_NO_FATAL_FAILURE(MakeAccountsBoard(board));
   fs::path mounted = scratch / "mounted";
   fs::create_directory(mounted);
 
