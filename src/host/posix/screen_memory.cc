@@ -48,34 +48,14 @@ void Append(std::string_view bytes) {
     if (redraw_length < sizeof redraw) redraw[redraw_length++] = c;
 }
 
-void AppendNumber(int value) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) Append(std::string_view(&digits[--count], 1));
-}
-
-void AppendParameter(int parameter) {
-  Append("\x1b[");
-  AppendNumber(parameter);
-  Append("m");
-}
-
 void AppendColours(const Colours& colours) {
   Append(kResetAttributes);
-  if (colours.foreground != 0) AppendParameter(colours.foreground);
-  if (colours.background != 0) AppendParameter(colours.background);
+  if (colours.foreground != 0) Append(SgrSequence(colours.foreground).view());
+  if (colours.background != 0) Append(SgrSequence(colours.background).view());
 }
 
 void AppendPosition(int column, int row) {
-  Append("\x1b[");
-  AppendNumber(row);
-  Append(";");
-  AppendNumber(column);
-  Append("H");
+  Append(CursorPositionSequence(static_cast<unsigned>(column), static_cast<unsigned>(row)).view());
 }
 
 // A clear in colours of the run's own, on a terminal that erases in its own.
