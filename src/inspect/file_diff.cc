@@ -169,15 +169,9 @@ std::string ReportJson(const std::string& a_path, const FileRead& a, const std::
   for (const Difference& d : differences) {
     json.BeginObject().Member("what").String(d.what).Member("offset").Count(d.offset);
     json.Member("entry");
-    if (d.entry == 0)
-      json.Null();
-    else
-      json.Count(d.entry);
+    json.CountOrNull(d.entry);
     json.Member("name");
-    if (d.name.empty())
-      json.Null();
-    else
-      json.String(d.name);
+    json.StringOrNull(d.name);
     json.Member("a");
     WriteValue(json, d.a_value);
     json.Member("b");

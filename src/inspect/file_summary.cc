@@ -7,8 +7,5 @@ void WriteFileMembers(JsonWriter& json, const FileSummary& file) {
   WriteName(json, "file", "file_hex", file.path);
   json.Member("kind").String(file.kind).Member("what").String(file.what);
   json.Member("size").Count(file.size).Member("note");
-  if (file.note.empty())
-    json.Null();
-  else
-    json.String(file.note);
+  json.StringOrNull(file.note);
 }

@@ -64,10 +64,7 @@ void WriteFixedValues(JsonWriter& json) {
   json.BeginArray();
   for (const FixedValue& f : FixedValues()) {
     json.BeginObject().Member("offset").Count(f.offset).Member("field");
-    if (f.field.empty())
-      json.Null();
-    else
-      json.String(f.field);
+    json.StringOrNull(f.field);
     json.Member("value");
     WriteValue(json, f.value);
     json.EndObject();

@@ -75,6 +75,14 @@ JsonWriter& JsonWriter::Bool(bool value) {
   return *this;
 }
 
+JsonWriter& JsonWriter::StringOrNull(std::string_view text) {
+  return text.empty() ? Null() : String(text);
+}
+
+JsonWriter& JsonWriter::CountOrNull(std::uintmax_t value) {
+  return value == 0 ? Null() : Count(value);
+}
+
 JsonWriter& JsonWriter::Null() {
   Separate();
   out_ += "null";

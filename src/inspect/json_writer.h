@@ -46,6 +46,11 @@ class JsonWriter {
   // An offset, a size or a count.
   JsonWriter& Count(std::uintmax_t value);
   JsonWriter& Bool(bool value);
+  // `text`, or null when it is empty: a member that has no value, as a field that
+  // has no name or a file without a note.
+  JsonWriter& StringOrNull(std::string_view text);
+  // `value`, or null when it is 0: an entry number outside a table.
+  JsonWriter& CountOrNull(std::uintmax_t value);
   JsonWriter& Null();
 
  private:

@@ -123,10 +123,7 @@ void WriteLoss(JsonWriter& json, const Loss& loss) {
   json.BeginObject();
   WriteName(json, "file", "file_hex", loss.file);
   json.Member("kind").String(loss.kind).Member("code").String(loss.code).Member("record");
-  if (loss.record == 0)
-    json.Null();
-  else
-    json.Count(loss.record);
+  json.CountOrNull(loss.record);
   json.Member("offset");
   if (loss.offset)
     json.Count(*loss.offset);

@@ -108,17 +108,11 @@ namespace {
 // for every field of every entry, and this is most of its time.
 void WriteField(JsonWriter& json, const Field& field) {
   json.BeginObject().Member("offset").Count(field.offset).Member("name");
-  if (field.name.empty())
-    json.Null();
-  else
-    json.String(field.name);
+  json.StringOrNull(field.name);
   json.Member("value");
   WriteValue(json, field.value);
   json.Member("to");
-  if (field.goes_to.empty())
-    json.Null();
-  else
-    json.String(field.goes_to);
+  json.StringOrNull(field.goes_to);
   json.EndObject();
 }
 
