@@ -2,12 +2,8 @@
 # Installs the build into a scratch prefix and runs the installed program, as a user
 # who installs revertor would.
 set(prefix "${BUILD_DIR}/install-check")
-file(REMOVE_RECURSE "${prefix}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
-                RESULT_VARIABLE installed OUTPUT_QUIET)
-if(NOT installed EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${installed}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/install_into.cmake)
+install_build_into("${prefix}")
 foreach(page revertor.1.gz revertor-inspect.1.gz)
   if(NOT EXISTS "${prefix}/share/man/man1/${page}")
     message(FATAL_ERROR "manual page ${page} was not installed")

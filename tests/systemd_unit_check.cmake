@@ -3,12 +3,8 @@
 # prefix, is accepted by systemd-analyze verify for a board's directory (which also
 # checks that the program it starts is there).
 set(prefix "${BUILD_DIR}/systemd-unit-check")
-file(REMOVE_RECURSE "${prefix}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
-                RESULT_VARIABLE installed OUTPUT_QUIET)
-if(NOT installed EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${installed}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/install_into.cmake)
+install_build_into("${prefix}")
 # An instance for /srv/bbs/node1, named as systemd-escape --path names it.
 execute_process(COMMAND "${SYSTEMD_ESCAPE}" --path /srv/bbs/node1 OUTPUT_VARIABLE instance
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
