@@ -15,6 +15,17 @@ if(REVERTOR_SANITIZE)
   target_compile_options(revertor_build_flags INTERFACE
                          -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(revertor_build_flags INTERFACE -fsanitize=address,undefined)
+  # The tests preload allocators (tests/fault/) that must sit in front of the
+  # sanitizers' own, which they can only do when the sanitizers' runtime is a shared
+  # library, as GCC links it. Clang links it into the program unless asked, and the
+  # program then finds it in Clang's folder of runtimes.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so
+                    OUTPUT_VARIABLE sanitizer_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(sanitizer_runtime_dir "${sanitizer_runtime}" DIRECTORY)
+    target_link_options(revertor_build_flags INTERFACE -shared-libasan
+                        LINKER:-rpath,${sanitizer_runtime_dir})
+  endif()
 endif()
 # The source folder is named "." in what the compilers write into the programs (the
 # failure rule's call sites, debug information), and the build folder "build", so

@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kBoardAccount = 65534;
-
 // What `command` prints on its standard output; "(failed)" after it when it fails.
 std::string OutputOf(const std::string& command) {
   std::string output;

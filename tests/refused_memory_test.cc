@@ -37,6 +37,7 @@
 #include "harness/pty_screen.h"
 #include "harness/run_revertor.h"
 #include "harness/scratch_dir.h"
+#include "harness/short_pauses.h"
 #include "harness/trial_board.h"
 
 namespace {
@@ -76,6 +77,7 @@ LimitedRun RunWithin(const LimitKind& kind, long limit) {
   PtyOptions options;
   options.command = Limited(kind, limit);
   options.command.push_back(REVERTOR_UNSANITIZED);
+  options.environment = WithPausesCutShort({});
   options.timeout_seconds = 20;
   LimitedRun result;
   result.run = RunOnTerminal(dir.path(), options);
@@ -100,7 +102,7 @@ long LeastLimit(long low, long high, Holds holds) {
 }
 
 // The runs `start(0)` .. `start(count - 1)`, eight at a time: each spends most of
-// its time in pauses.
+// its time starting and waiting on its terminal.
 template <typename Run, typename Start>
 std::vector<Run> SideBySide(std::size_t count, Start start) {
   std::vector<Run> runs(count);
@@ -194,9 +196,10 @@ RefusalRun RefuseRequest(const BoardCase& c, int request) {
   ScratchDir log_dir;
   PtyOptions options;
   options.command = {REVERTOR_UNSANITIZED};
-  options.environment = {"LD_PRELOAD=" REVERTOR_REFUSE_NEW,
-                         "REVERTOR_TEST_REFUSE_NEW_COUNT=" + std::to_string(request),
-                         "REVERTOR_TEST_REFUSE_NEW_LOG=" + (log_dir / "refusals").string()};
+  options.environment =
+      WithPausesCutShort({"LD_PRELOAD=" REVERTOR_REFUSE_NEW,
+                          "REVERTOR_TEST_REFUSE_NEW_COUNT=" + std::to_string(request),
+                          "REVERTOR_TEST_REFUSE_NEW_LOG=" + (log_dir / "refusals").string()});
   options.timeout_seconds = 20;
   RefusalRun result;
   result.limited.run = RunOnTerminal(board, options);

@@ -137,8 +137,8 @@ TEST_P(Redraw, GivesTheScreenTheRunHadDrawn) {
   Console console{terminal.erases_in_current_colours};
   std::string drawn;
   for (const Step& step : redraw_case.steps) drawn += console.Shown(step);
-  auto shown = [&](const std::string& bytes) {
-    return terminal.erases_in_current_colours ? bytes : AsErasingInOwnColours(bytes);
+  auto shown = [erases = terminal.erases_in_current_colours](const std::string& bytes) {
+    return erases ? bytes : AsErasingInOwnColours(bytes);
   };
   TerminalScreen original(shown(drawn));
 
