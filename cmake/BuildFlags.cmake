@@ -18,8 +18,9 @@ if(REVERTOR_SANITIZE)
   # The tests preload allocators (tests/fault/) that must sit in front of the
   # sanitizers' own, which they can only do when the sanitizers' runtime is a shared
   # library, as GCC links it. Clang links it into the program unless asked, and the
-  # program then finds it in Clang's folder of runtimes.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # program then finds it in Clang's folder of runtimes. (libFuzzer wants it linked
+  # in, and the fuzz build has no tests.)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND REVERTOR_BUILD_TESTS)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so
                     OUTPUT_VARIABLE sanitizer_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
     get_filename_component(sanitizer_runtime_dir "${sanitizer_runtime}" DIRECTORY)
